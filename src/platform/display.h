@@ -1,0 +1,22 @@
+// The display: one window (or full screen) and frame presentation.
+#pragma once
+#include <string>
+
+enum class BackendKind { Headless, Sdl };
+// Chosen once at start-up, before anything is drawn: the game uses Sdl,
+// tests and the simulator Headless.
+void UseBackend(BackendKind kind);
+BackendKind CurrentBackendKind();
+
+// depth 0 = window, 16 = full screen 16-bit; returns 1 on success.
+int OpenDisplay(int w, int h, int depth, int hz);
+void CloseDisplay();
+// Presents the frame. sync -1 paces to the rate given to OpenDisplay
+// (vsync in full screen at a real 60 Hz, else a software clock); 0 = no wait.
+void ShowFrame(int sync = -1);
+int DisplayWidth();
+int DisplayHeight();
+void SetWindowTitle(const std::string &title);
+void SetMouseVisible(bool visible);
+// A modal yes/no question; works before the display opens. 1 = yes.
+int AskYesNo(const std::string &text);

@@ -1,0 +1,15 @@
+// The files embedded in the executable, registered by name at start-up.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct EmbeddedFile {
+    const uint8_t *data = nullptr;
+    size_t size = 0;
+};
+
+void RegisterFile(const std::string &name, const uint8_t *data, size_t size);
+// Finds a registered file by exact name; data is nullptr when absent.
+EmbeddedFile FindFile(const std::string &name);
+void ClearFiles();

@@ -1,0 +1,119 @@
+#include "platform/files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::string CurrentFolder()
+{
+    std::error_code ec;
+    auto p = fs::current_path(ec);
+    return ec ? std::string(".") : p.string();
+}
+
+std::vector<std::string> ListFolder(const std::string &path)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+
+int FileType(const std::string &path)
+{
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    if (ec)
+        return FILETYPE_NONE;
+    if (fs::is_regular_file(st))
+        return FILETYPE_FILE;
+    if (fs::is_directory(st))
+        return FILETYPE_DIR;
+    return FILETYPE_NONE;
+}
+
+bool CreateFolder(const std::string &path)
+{
+    std::error_code ec;
+    fs::create_directory(path, ec);
+    return FileType(path) == FILETYPE_DIR;
+}
+
+bool DeleteFile(const std::string &path)
+{
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+int32_t TStream::ReadInt()
+{
+    if (Remaining() < 4) {
+        failed = true;
+        pos = bytes.size();
+        return 0;
+    }
+    uint32_t v = uint32_t(bytes[pos]) | uint32_t(bytes[pos + 1]) << 8 | uint32_t(bytes[pos + 2]) << 16 |
+                 uint32_t(bytes[pos + 3]) << 24;
+    pos += 4;
+    return int32_t(v);
+}
+
+std::string TStream::ReadString(size_t length)
+{
+    if (Remaining() < length) {
+        failed = true;
+        pos = bytes.size();
+        return "";
+    }
+    std::string s(bytes.begin() + pos, bytes.begin() + pos + length);
+    pos += length;
+    return s;
+}
+
+void TStream::WriteInt(int32_t v)
+{
+    uint32_t u = uint32_t(v);
+    for (int i = 0; i < 4; i++)
+        bytes.push_back(uint8_t(u >> (8 * i)));
+}
+
+void TStream::WriteString(const std::string &s) { bytes.insert(bytes.end(), s.begin(), s.end()); }
+
+std::shared_ptr<TStream> ReadFile(const std::string &path)
+{
+    if (FileType(path) != FILETYPE_FILE)
+        return nullptr;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return nullptr;
+    auto s = std::make_shared<TStream>();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        s->bytes.insert(s->bytes.end(), buf, buf + n);
+    bool err = std::ferror(f);
+    std::fclose(f);
+    return err ? nullptr : s;
+}
+
+bool WriteFile(const std::string &path, const TStream &s)
+{
+    // write beside and rename, so a failed write never leaves half a file
+    std::string tmp = path + ".tmp";
+    FILE *f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(s.bytes.data(), 1, s.bytes.size(), f) == s.bytes.size();
+    ok = (std::fclose(f) == 0) && ok;
+    std::error_code ec;
+    if (ok)
+        fs::rename(tmp, path, ec);
+    if (!ok || ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}

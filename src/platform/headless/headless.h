@@ -1,0 +1,17 @@
+// The headless backend: no window, no sound device. Its clock is virtual
+// (ShowFrame advances it by 1000/60 ms), tests inject input through the
+// Input* functions of input.h, and every draw call is recorded.
+#pragma once
+#include "platform/backend.h"
+
+#include <memory>
+#include <vector>
+
+std::unique_ptr<Backend> CreateHeadlessBackend();
+
+// Test hooks; they act on the current backend when it is headless.
+const std::vector<DrawRecord> &HeadlessDrawList(); // draws since the last ShowFrame
+const std::vector<DrawRecord> &HeadlessLastFrame(); // draws of the last shown frame
+void HeadlessSetAnswer(int yesno);                  // what AskYesNo answers
+void HeadlessAdvanceClock(int ms);
+int HeadlessFramesShown();

@@ -1,0 +1,21 @@
+// Windows virtual-key codes, the key names used everywhere above the platform.
+#pragma once
+
+enum {
+    VK_LBUTTON = 1, VK_RBUTTON = 2, VK_MBUTTON = 4,
+    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+    VK_PAUSE = 19, VK_CAPITAL = 20, VK_ESCAPE = 27, VK_SPACE = 32,
+    VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
+    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+    VK_INSERT = 45, VK_DELETE = 46,
+    VK_0 = 48, VK_9 = 57, VK_A = 65, VK_Z = 90,
+    VK_NUMPAD0 = 96, VK_NUMPAD9 = 105, VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109,
+    VK_DECIMAL = 110, VK_DIVIDE = 111,
+    VK_F1 = 112, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12,
+    VK_LSHIFT = 160, VK_RSHIFT = 161, VK_LCONTROL = 162, VK_RCONTROL = 163,
+    VK_LMENU = 164, VK_RMENU = 165,
+    VK_OEM_1 = 186, VK_OEM_PLUS = 187, VK_OEM_COMMA = 188, VK_OEM_MINUS = 189,
+    VK_OEM_PERIOD = 190, VK_OEM_2 = 191, VK_OEM_3 = 192,
+    VK_OEM_4 = 219, VK_OEM_5 = 220, VK_OEM_6 = 221, VK_OEM_7 = 222,
+    VK_COUNT = 256
+};

@@ -1,0 +1,42 @@
+// Replicated objects: each host keeps objects of 32 typed slots and mirrors
+// them to every connected machine. Only the owner writes an object; everyone
+// else reads a copy that changes only inside SyncHost.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+struct THost;
+struct TNetObject;
+using THostRef = std::shared_ptr<THost>;
+using TNetObjectRef = std::shared_ptr<TNetObject>;
+
+enum { NET_SLOTS = 32, GAME_PORT = 6024 };
+enum {
+    OBJ_CREATED = 1,   // created and not yet sent
+    OBJ_MODIFIED = 2,  // modified since the last sync
+    OBJ_CLOSED = 3,    // closed (a copy: its owner closed it)
+    OBJ_SENT = 4,      // sent and unchanged
+    OBJ_DISCARDED = -1 // closed before it was ever sent
+};
+enum { HOSTOBJ_ALL = 0, HOSTOBJ_CREATED = 1, HOSTOBJ_MODIFIED = 2, HOSTOBJ_CLOSED = 3 };
+
+THostRef CreateHost();
+int ListenHost(const THostRef &host, int port);
+int ConnectHost(const THostRef &host, const std::string &address, int port, int timeoutms);
+void SyncHost(const THostRef &host);
+std::vector<TNetObjectRef> HostObjects(const THostRef &host, int which);
+TNetObjectRef CreateObject(const THostRef &host);
+void SetInt(const TNetObjectRef &obj, int slot, int value);
+void SetFloat(const TNetObjectRef &obj, int slot, float value);
+void SetString(const TNetObjectRef &obj, int slot, const std::string &value);
+int GetInt(const TNetObjectRef &obj, int slot);
+float GetFloat(const TNetObjectRef &obj, int slot);
+std::string GetString(const TNetObjectRef &obj, int slot);
+int ObjectState(const TNetObjectRef &obj);
+int ObjectIsLocal(const TNetObjectRef &obj);
+void CloseObject(const TNetObjectRef &obj);
+TNetObjectRef CreateMessage(const THostRef &host);
+void SendMessage(const TNetObjectRef &message, const TNetObjectRef &target);
+std::vector<TNetObjectRef> HostMessages(const THostRef &host);
+void CloseHost(const THostRef &host);

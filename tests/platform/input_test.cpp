@@ -1,0 +1,47 @@
+#include "platform/input.h"
+
+#include <gtest/gtest.h>
+
+TEST(Input, KeyPressedCountsEveryKeyDownAndResets)
+{
+    InputReset();
+    InputKeyDown(VK_A);
+    InputKeyDown(VK_A); // auto-repeat
+    InputKeyUp(VK_A);
+    EXPECT_EQ(KeyPressed(VK_A), 2);
+    EXPECT_EQ(KeyPressed(VK_A), 0);
+    EXPECT_EQ(KeyHeld(VK_A), 0);
+}
+
+TEST(Input, ClearKeysForgetsHeldPressesAndCharacters)
+{
+    InputReset();
+    InputKeyDown(VK_LCONTROL);
+    InputChar('x');
+    ClearKeys();
+    EXPECT_EQ(KeyHeld(VK_LCONTROL), 0);
+    EXPECT_EQ(KeyPressed(VK_LCONTROL), 0);
+    EXPECT_EQ(NextChar(), 0);
+}
+
+TEST(Input, CharactersComeOutInOrder)
+{
+    InputReset();
+    for (char c : std::string("Ab1"))
+        InputChar(c);
+    EXPECT_EQ(NextChar(), 'A');
+    EXPECT_EQ(NextChar(), 'b');
+    EXPECT_EQ(NextChar(), '1');
+    EXPECT_EQ(NextChar(), 0);
+}
+
+TEST(Input, OutOfRangeKeysAndButtonsAreIgnored)
+{
+    InputReset();
+    InputKeyDown(-1);
+    InputKeyDown(100000);
+    InputMouseDown(7);
+    EXPECT_EQ(KeyHeld(-1), 0);
+    EXPECT_EQ(KeyPressed(100000), 0);
+    EXPECT_EQ(MouseClicked(7), 0);
+}

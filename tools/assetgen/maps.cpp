@@ -1,0 +1,3 @@
+#include "maps.h"
+
+bool GenerateMaps(const std::string &) { return true; }
