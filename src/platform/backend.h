@@ -55,6 +55,11 @@ public:
     virtual int Milliseconds() = 0;
     virtual void Delay(int ms) = 0;
 
+    // The audio device's callback runs MixAudio (mixer.h) on its own thread;
+    // the sound module holds this lock while it changes channels.
+    virtual void LockAudio() {}
+    virtual void UnlockAudio() {}
+
     // Draw records are built only when the backend wants them (headless).
     virtual bool WantsRecords() const { return false; }
     virtual void Record(const DrawRecord &) {}

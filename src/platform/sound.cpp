@@ -13,3 +13,12 @@ std::shared_ptr<TChannel> PlaySoundEffect(const std::shared_ptr<TSound> &, const
 {
     return channel ? channel : AllocateChannel();
 }
+
+#include "platform/mixer.h"
+
+void MixAudio(int16_t *out, int frames, int)
+{
+    if (out)
+        for (int i = 0; i < frames * 2; i++)
+            out[i] = 0;
+}
