@@ -1,33 +1,35 @@
-// One table of blend results by pixel value, shared by the software renderer
-// and the GL backend: a white rectangle tinted `src` with alpha `alpha` drawn
-// over a screen cleared to `dst`.
+// The blend modes by pixel value: one table for every renderer. A quad of
+// colour `src` with vertex alpha `alpha`, textured by a texel of alpha
+// `texel`, drawn over a screen cleared to `dst`, must leave `expect`
+// (each channel within BLEND_TOLERANCE, for rounding).
 #pragma once
+#include "platform/draw.h"
+
+#include <cstdint>
 
 struct BlendCase {
-    const char *what;
+    const char *name;
     int blend;
-    int dst[3];
-    int src[3];
+    uint8_t dst[3], src[3];
     float alpha;
-    int expect[3];
+    uint8_t texel;
+    uint8_t expect[3];
 };
 
-// Allowed difference per channel: GL rounds to 8 bits its own way.
-constexpr int BLEND_TOLERANCE = 2;
+enum { BLEND_TOLERANCE = 2 };
 
-inline const BlendCase blendcases[] = {
-    {"solid copies", 2, {10, 200, 90}, {200, 100, 50}, 1.0f, {200, 100, 50}},
-    {"solid ignores alpha", 2, {10, 200, 90}, {200, 100, 50}, 0.25f, {200, 100, 50}},
-    {"mask keeps opaque", 1, {10, 200, 90}, {200, 100, 50}, 1.0f, {200, 100, 50}},
-    {"mask drops alpha under half", 1, {10, 200, 90}, {200, 100, 50}, 0.4f, {10, 200, 90}},
-    {"mask keeps alpha over half", 1, {10, 200, 90}, {200, 100, 50}, 0.6f, {200, 100, 50}},
-    {"alpha mixes", 3, {0, 100, 200}, {200, 100, 0}, 0.5f, {100, 100, 100}},
-    {"alpha zero keeps screen", 3, {0, 100, 200}, {200, 100, 0}, 0.0f, {0, 100, 200}},
-    {"alpha one replaces", 3, {0, 100, 200}, {200, 100, 0}, 1.0f, {200, 100, 0}},
-    {"light adds", 4, {100, 50, 0}, {100, 100, 100}, 1.0f, {200, 150, 100}},
-    {"light saturates", 4, {200, 200, 200}, {100, 100, 100}, 1.0f, {255, 255, 255}},
-    {"light scales by alpha", 4, {100, 50, 0}, {200, 100, 100}, 0.5f, {200, 100, 50}},
-    {"light black adds nothing", 4, {30, 60, 90}, {0, 0, 0}, 1.0f, {30, 60, 90}},
-    {"shade multiplies", 5, {200, 100, 50}, {128, 255, 0}, 1.0f, {100, 100, 0}},
-    {"shade white keeps screen", 5, {200, 100, 50}, {255, 255, 255}, 1.0f, {200, 100, 50}},
+static const BlendCase blendcases[] = {
+    {"mask draws opaque texels", BLEND_MASK, {128, 128, 128}, {200, 100, 0}, 0.5f, 255, {200, 100, 0}},
+    {"mask discards texels below half alpha", BLEND_MASK, {128, 128, 128}, {200, 100, 0}, 1, 100, {128, 128, 128}},
+    {"mask keeps texels at half alpha", BLEND_MASK, {128, 128, 128}, {200, 100, 0}, 1, 160, {200, 100, 0}},
+    {"solid copies whatever the alpha", BLEND_SOLID, {128, 128, 128}, {200, 100, 0}, 0.5f, 255, {200, 100, 0}},
+    {"alpha mixes by vertex alpha", BLEND_ALPHA, {128, 128, 128}, {200, 100, 0}, 0.5f, 255, {164, 114, 64}},
+    {"alpha mixes by texel alpha", BLEND_ALPHA, {0, 0, 0}, {255, 255, 255}, 1, 128, {128, 128, 128}},
+    {"alpha one covers", BLEND_ALPHA, {10, 20, 30}, {200, 100, 0}, 1, 255, {200, 100, 0}},
+    {"alpha zero leaves the screen", BLEND_ALPHA, {10, 20, 30}, {200, 100, 0}, 0, 255, {10, 20, 30}},
+    {"light adds by alpha", BLEND_LIGHT, {128, 128, 128}, {200, 100, 0}, 0.5f, 255, {228, 178, 128}},
+    {"light saturates", BLEND_LIGHT, {128, 128, 128}, {200, 200, 200}, 1, 255, {255, 255, 255}},
+    {"light black adds nothing", BLEND_LIGHT, {40, 80, 120}, {0, 0, 0}, 1, 255, {40, 80, 120}},
+    {"shade multiplies", BLEND_SHADE, {128, 128, 128}, {200, 100, 0}, 1, 255, {100, 50, 0}},
+    {"shade white keeps the screen", BLEND_SHADE, {40, 80, 120}, {255, 255, 255}, 1, 255, {40, 80, 120}},
 };

@@ -37,14 +37,17 @@ static Coverage coverage(int w, int h)
 TEST(Render, BlendModesGiveTheTabledPixels)
 {
     for (const BlendCase &c : blendcases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.name);
         FreshDisplay(16, 16);
+        RegisterBytes("texel.png", MakePNG(SolidPicture(1, 1, {255, 255, 255, c.texel}), PNG_RGBA));
+        auto texel = LoadSprite("texel.png", 0);
         SetClsColor(c.dst[0], c.dst[1], c.dst[2]);
         Cls();
         SetBlend(c.blend);
         SetColor(c.src[0], c.src[1], c.src[2]);
         SetAlpha(c.alpha);
-        DrawRect(4, 4, 8, 8);
+        SetDrawScale(8, 8);
+        DrawSprite(texel, 4, 4);
         expectpixel(8, 8, {c.expect[0], c.expect[1], c.expect[2]}, BLEND_TOLERANCE);
         expectpixel(1, 1, {c.dst[0], c.dst[1], c.dst[2]}); // outside stays
     }
