@@ -61,6 +61,18 @@ static void DrawBurst(cairo_t *cr, int cell, double t, const TBurst &b)
 
 static double T(int k, int frames) { return frames > 1 ? (double)k / (frames - 1) : 1; }
 
+// Neon strokes keep a white core whatever their colour; effects that dim
+// draw into a group and lay it down at their fade.
+static void BeginFade(cairo_t *cr) { cairo_push_group(cr); }
+
+static void EndFade(cairo_t *cr, double fade)
+{
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_paint_with_alpha(cr, std::clamp(fade, 0.0, 1.0));
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
 #define BURST(fn, ...)                                                \
     static void fn(cairo_t *cr, int cell, int k, int frames)          \
     {                                                                 \
@@ -82,7 +94,8 @@ BURST(BuyetXp2, 18, 120, 0.46, 1, 0.35, 0.05, 1, 0.75, 0.3, 0.08, 0.9, 0.8, 1.6)
 static void LExp(cairo_t *cr, int cell, int k, int frames)
 {
     double t = T(k, frames), c = cell / 2.0, fade = pow(1 - t, 1.5);
-    GlowDot(cr, c, c, cell * 0.3, 0.4, 0.9, 1, fade);
+    BeginFade(cr);
+    GlowDot(cr, c, c, cell * 0.3, 0.4, 0.9, 1);
     TRng rng(20 + k / 3); // arcs flicker every third frame
     for (int i = 0; i < 4; i++) {
         double a = rng.Range(0, 2 * M_PI), x = c, y = c;
@@ -93,9 +106,10 @@ static void LExp(cairo_t *cr, int cell, int k, int frames)
             y += sin(a) * cell * 0.07;
             cairo_line_to(cr, x, y);
         }
-        NeonStroke(cr, 0.5 * fade, 0.9 * fade, fade, 0.8, 2);
+        NeonStroke(cr, 0.5, 0.9, 1, 0.8, 2);
         cairo_new_path(cr);
     }
+    EndFade(cr, fade);
 }
 
 // Muzzle flash pointing up from (50, 65).
@@ -120,28 +134,32 @@ static void TExp(cairo_t *cr, int cell, int k, int frames)
 // Unit arriving: rings closing in around a column of light.
 static void Tel(cairo_t *cr, int cell, int k, int frames)
 {
-    double t = T(k, frames), c = cell / 2.0, fade = sin(M_PI * t);
+    double t = T(k, frames), c = cell / 2.0, fade = t < 0.1 ? t / 0.1 : pow((1 - t) / 0.9, 1.3);
+    BeginFade(cr);
     for (int i = 0; i < 3; i++) {
         double rt = fmod(t * 2 + i / 3.0, 1.0);
         cairo_arc(cr, c, c, cell * 0.45 * (1 - rt) + 2, 0, 2 * M_PI);
-        NeonStroke(cr, 0.3 * fade * rt, 0.8 * fade * rt, fade * rt, 1, 2);
+        NeonStroke(cr, 0.3 * rt, 0.8 * rt, rt, 1, 2);
         cairo_new_path(cr);
     }
-    GlowDot(cr, c, c, cell * 0.22, 0.5, 0.9, 1, fade);
+    GlowDot(cr, c, c, cell * 0.22, 0.5, 0.9, 1);
     cairo_rectangle(cr, c - 3, 0, 6, cell);
     cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-    SetRGB(cr, 0.4, 0.85, 1, 0.35 * fade);
+    SetRGB(cr, 0.4, 0.85, 1, 0.35);
     cairo_fill(cr);
+    EndFade(cr, fade);
 }
 
 // Click marker: a ring closing on the point.
 static void Click(cairo_t *cr, int cell, int k, int frames)
 {
-    double t = T(k, frames), c = cell / 2.0, fade = 1 - t;
+    double t = T(k, frames), c = cell / 2.0;
+    BeginFade(cr);
     cairo_arc(cr, c, c, 4 + 20 * (1 - t), 0, 2 * M_PI);
-    NeonStroke(cr, 0.3 * fade, fade, 0.4 * fade, 1.5, 3);
+    NeonStroke(cr, 0.3, 1, 0.4, 1.5, 3);
     cairo_new_path(cr);
-    GlowDot(cr, c, c, 4, 0.5, 1, 0.6, fade);
+    GlowDot(cr, c, c, 4, 0.5, 1, 0.6);
+    EndFade(cr, 1 - t);
 }
 
 // A building assembling: drawn up from the bottom behind a scan line,
