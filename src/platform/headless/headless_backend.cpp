@@ -35,6 +35,8 @@ public:
     std::unordered_map<int, std::shared_ptr<SoftTexture>> textures;
     std::shared_ptr<SoftTexture> white = std::make_shared<SoftTexture>();
     SoftTarget screen;
+    bool clearpending = false;
+    int clearcolour[3] = {0, 0, 0};
     std::vector<Vertex> pendingv;
     std::vector<PendingRun> pending;
 
@@ -45,6 +47,7 @@ public:
         width = w;
         height = h;
         SoftResize(screen, w, h);
+        clearpending = false;
         pending.clear();
         pendingv.clear();
         return 1;
@@ -90,6 +93,10 @@ public:
     }
     void Flush()
     {
+        if (clearpending) {
+            SoftClear(screen, clearcolour[0], clearcolour[1], clearcolour[2]);
+            clearpending = false;
+        }
         for (auto &run : pending)
             SoftTriangles(screen, *run.tex, run.blend, &pendingv[run.first], run.count);
         pending.clear();
@@ -97,9 +104,11 @@ public:
     }
     void Clear(int r, int g, int b) override
     {
+        // the fill waits for a reader too: most headless frames are never looked at
         pending.clear();
         pendingv.clear();
-        SoftClear(screen, r, g, b);
+        clearpending = true;
+        clearcolour[0] = r, clearcolour[1] = g, clearcolour[2] = b;
     }
     void Present(int) override
     {
