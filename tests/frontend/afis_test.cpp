@@ -77,8 +77,8 @@ TEST_F(Afis, TextIsRevealedOneCharacterPer16ms)
     if (!drawsrecorded())
         GTEST_SKIP() << "needs recorded draws";
     auto a = tafis::cafis("abcdefgh", 255, 255, 255, 1);
-    HeadlessAdvanceClock(16 * 3 + 5);
-    ShowFrame(0);
+    ShowFrame(0); // starts a fresh draw list
+    a->t1 = Milliseconds() - (16 * 3 + 5);
     a->update();
     std::string text;
     for (const DrawRecord &d : HeadlessDrawList()) {
