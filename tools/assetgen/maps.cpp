@@ -1,5 +1,5 @@
 // The maps that ship with the game: a recipe each, laid out by
-// maps_layout.cpp and written in the map file layout (32-bit little-endian).
+// maps_layout.cpp and written in the game's own map file layout.
 #include "maps.h"
 
 #include "maps_layout.h"
@@ -17,45 +17,7 @@ const GenRecipe recipes[] = {
     {"octagon", 200, 8, GENSYM_SQUARE, 22.5f, 0.40f, 30, 53, 255, 140, 30, 255, 200, 90},
 };
 
-void PutInt(std::vector<unsigned char> &out, int v)
-{
-    unsigned u = unsigned(v);
-    for (int i = 0; i < 4; i++)
-        out.push_back((unsigned char)(u >> (8 * i)));
-}
-
-std::vector<unsigned char> Encode(const GenMap &m)
-{
-    std::vector<unsigned char> out;
-    PutInt(out, m.w);
-    PutInt(out, m.h);
-    PutInt(out, int(m.spawns.size()));
-    PutInt(out, int(m.spawns.size()));
-    for (const GenPoint &p : m.spawns) {
-        PutInt(out, p.x);
-        PutInt(out, p.y);
-    }
-    PutInt(out, int(m.mines.size()));
-    for (const GenPoint &p : m.mines) {
-        PutInt(out, p.x);
-        PutInt(out, p.y);
-    }
-    PutInt(out, int(m.blocks.size()));
-    for (const GenBlock &b : m.blocks)
-        for (int v : {b.x, b.y, b.kind, b.r, b.g, b.b})
-            PutInt(out, v);
-    PutInt(out, int(m.stripes.size()));
-    for (const GenStripe &s : m.stripes)
-        for (int v : {s.ix, s.iy, s.tx, s.ty, s.r, s.g, s.b, s.a})
-            PutInt(out, v);
-    PutInt(out, int(m.lights.size()));
-    for (const GenLight &l : m.lights)
-        for (int v : {l.x, l.y, l.a, l.amin, l.amax, l.r, l.g, l.b, l.image})
-            PutInt(out, v);
-    return out;
-}
-
-bool WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes)
+bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)
 {
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -70,14 +32,14 @@ bool GenerateMaps(const std::string &folder)
 {
     bool ok = true;
     for (const GenRecipe &rec : recipes) {
-        GenMap m;
+        TMapData m;
         if (!BuildMap(rec, m)) {
             std::fprintf(stderr, "assetgen: map %s fails its layout checks\n", rec.name);
             ok = false;
             continue;
         }
         std::string path = folder + "/" + rec.name + ".vxmap";
-        if (!WriteBytes(path, Encode(m))) {
+        if (!WriteBytes(path, EncodeMap(m))) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
             ok = false;
         }

@@ -227,8 +227,12 @@ void ClearAround(Layout &L)
             if (L.mine[ty * L.n + tx] || (!GenWalkableKind(k) && (nearmine || StartDistance(L, tx, ty) <= CLEARSTART)))
                 k = -1;
         }
-    L.kind[0] = -1; // tile (0, 0) holds nothing in a map file
-    L.mine[0] = 0;
+    // tile (0, 0) holds nothing in a map file; the other corners stay
+    // empty too so the layout keeps its symmetry
+    for (int t : {0, L.n - 1, L.n * (L.n - 1), L.n * L.n - 1}) {
+        L.kind[t] = -1;
+        L.mine[t] = 0;
+    }
 }
 
 bool Blocked(const Layout &L, int tx, int ty)
@@ -301,7 +305,7 @@ int World(float tilecentre) { return int(floorf(tilecentre)) * 30 + 15; }
 
 int Tint(int c, float f) { return std::min(255, std::max(0, int(c * f))); }
 
-void LayLights(const Layout &L, GenMap &out, float R, float a0)
+void LayLights(const Layout &L, TMapData &out, float R, float a0)
 {
     const GenRecipe &rec = *L.rec;
     float half = 180.0f / rec.players;
@@ -324,18 +328,18 @@ void LayLights(const Layout &L, GenMap &out, float R, float a0)
             float a = AngleOf(Apply(sym, Polar(1, f.dir)));
             int x = World(L.n * 0.5f + p.x), y = World(L.n * 0.5f + p.y);
             bool dup = false;
-            for (const GenLight &l : out.lights)
+            for (const TMapLight &l : out.lights)
                 dup = dup || (l.x == x && l.y == y);
             if (dup)
                 continue;
             float dim = f.image ? 0.35f : 0.8f;
-            out.lights.push_back(GenLight{x, y, int(a), int(a - f.sweep), int(a + f.sweep), Tint(rec.lr, dim),
+            out.lights.push_back(TMapLight{x, y, int(a), int(a - f.sweep), int(a + f.sweep), Tint(rec.lr, dim),
                                           Tint(rec.lg, dim), Tint(rec.lb, dim), f.image});
         }
 }
 
 // Stripes run from each start toward the centre, along the nearest axis.
-void LayStripes(const Layout &L, GenMap &out, float R, float a0)
+void LayStripes(const Layout &L, TMapData &out, float R, float a0)
 {
     const GenRecipe &rec = *L.rec;
     Vec s = Snap(L, Polar(R, a0));
@@ -348,19 +352,20 @@ void LayStripes(const Layout &L, GenMap &out, float R, float a0)
         int ty = iy - int(lroundf(sinf(a * PI / 180))) * len;
         if (tx <= 0 || ty <= 0 || tx >= L.n * 30 || ty >= L.n * 30)
             continue;
-        out.stripes.push_back(GenStripe{ix, iy, tx, ty, rec.lr / 2, rec.lg / 2, rec.lb / 2, a});
+        out.stripes.push_back(TMapStripe{ix, iy, tx, ty, rec.lr / 2, rec.lg / 2, rec.lb / 2, a});
     }
 }
 
-void Emit(const Layout &L, GenMap &out)
+void Emit(const Layout &L, TMapData &out)
 {
     const GenRecipe &rec = *L.rec;
+    out.players = int(L.starts.size());
     for (const Vec &s : L.starts)
-        out.spawns.push_back(GenPoint{World(L.n * 0.5f + s.x), World(L.n * 0.5f + s.y)});
+        out.spawns.push_back(TMapPoint{World(L.n * 0.5f + s.x), World(L.n * 0.5f + s.y)});
     for (int t = 0; t < L.n * L.n; t++) {
         int x = (t % L.n) * 30 + 15, y = (t / L.n) * 30 + 15;
         if (L.mine[t])
-            out.mines.push_back(GenPoint{x, y});
+            out.mines.push_back(TMapPoint{x, y});
         if (L.kind[t] < 0)
             continue;
         // a little variation per tile, from its position, so walls shimmer
@@ -369,13 +374,13 @@ void Emit(const Layout &L, GenMap &out)
             f *= 0.7f;
         if (L.shade[t] == 2)
             f *= 0.35f;
-        out.blocks.push_back(GenBlock{x, y, L.kind[t], Tint(rec.r, f), Tint(rec.g, f), Tint(rec.b, f)});
+        out.blocks.push_back(TMapBlock{x, y, L.kind[t], Tint(rec.r, f), Tint(rec.g, f), Tint(rec.b, f)});
     }
 }
 
 } // namespace
 
-bool BuildMap(const GenRecipe &rec, GenMap &out)
+bool BuildMap(const GenRecipe &rec, TMapData &out)
 {
     Layout L;
     L.rec = &rec;
@@ -389,9 +394,9 @@ bool BuildMap(const GenRecipe &rec, GenMap &out)
     LayStarts(L, R, rec.startangle);
     LayTerrain(L, R, rec.startangle);
     ClearAround(L);
-    out = GenMap{};
-    out.name = rec.name;
+    out = TMapData{};
     out.w = out.h = L.n;
+    out.sections = MAPSEC_LIGHTS;
     Emit(L, out);
     LayLights(L, out, R, rec.startangle);
     LayStripes(L, out, R, rec.startangle);

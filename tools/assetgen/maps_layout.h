@@ -5,27 +5,7 @@
 #include <string>
 #include <vector>
 
-// Everything in world pixels, in the order and shape the map file stores it.
-struct GenPoint {
-    int x, y;
-};
-struct GenBlock {
-    int x, y, kind, r, g, b;
-};
-struct GenStripe {
-    int ix, iy, tx, ty, r, g, b, a;
-};
-struct GenLight {
-    int x, y, a, amin, amax, r, g, b, image;
-};
-struct GenMap {
-    std::string name;
-    int w = 40, h = 40;
-    std::vector<GenPoint> spawns, mines;
-    std::vector<GenBlock> blocks;
-    std::vector<GenStripe> stripes;
-    std::vector<GenLight> lights;
-};
+#include "maps/mapfile.h"
 
 enum { GENSYM_ROTATE = 0, GENSYM_SQUARE = 1 }; // rotations only / rotations and mirrors
 
@@ -44,7 +24,7 @@ struct GenRecipe {
 
 // Lays the map out; false when the result fails its own checks
 // (a start or a mine cut off, a start without room for its base).
-bool BuildMap(const GenRecipe &rec, GenMap &out);
+bool BuildMap(const GenRecipe &rec, TMapData &out);
 
 // Block kinds that units can walk over.
 inline bool GenWalkableKind(int kind) { return kind >= 26 && kind <= 28; }
