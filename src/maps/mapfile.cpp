@@ -85,17 +85,17 @@ bool ReadSection(Reader &in, int section, TMapData &out, std::string &error)
             return false;
         }
         out.players = in.Int();
-        if (out.players < 0 || out.players > MAXSPAWNS) {
+        if (out.players < 0 || out.players > MAXSPAWNS - 1) {
             error = "the number of players is not possible";
             return false;
         }
         return true;
     case MAPSEC_SPAWNS:
-        return ReadPoints(in, MAXSPAWNS, "start positions", out.spawns, error);
+        return ReadPoints(in, MAXSPAWNS - 1, "start positions", out.spawns, error);
     case MAPSEC_MINES:
-        return ReadPoints(in, MAXMINES, "mines", out.mines, error);
+        return ReadPoints(in, MAXMINES - 1, "mines", out.mines, error);
     case MAPSEC_BLOCKS:
-        return ReadList(in, MAXBLOCKS, 6, "blocks", error, [&](const int *v, std::string &err) {
+        return ReadList(in, MAXBLOCKS - 1, 6, "blocks", error, [&](const int *v, std::string &err) {
             if (!OnGrid(v[0], v[1]) || !BlockKindOk(v[2])) {
                 err = !BlockKindOk(v[2]) ? "one of its blocks has an unknown kind"
                                          : "one of its blocks lies outside the field";
@@ -105,12 +105,12 @@ bool ReadSection(Reader &in, int section, TMapData &out, std::string &error)
             return true;
         });
     case MAPSEC_STRIPES:
-        return ReadList(in, MAXSTRIPES, 8, "stripes", error, [&](const int *v, std::string &) {
+        return ReadList(in, MAXSTRIPES - 1, 8, "stripes", error, [&](const int *v, std::string &) {
             out.stripes.push_back(TMapStripe{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
             return true;
         });
     case MAPSEC_LIGHTS:
-        return ReadList(in, MAXLIGHTS, 9, "lights", error, [&](const int *v, std::string &) {
+        return ReadList(in, MAXLIGHTS - 1, 9, "lights", error, [&](const int *v, std::string &) {
             out.lights.push_back(TMapLight{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]});
             return true;
         });

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "world/world.h"
+
 enum {
-    MAXMAPSIZE = 200,  // every per-tile grid has 201 x 201 cells
+    MAXMAPSIZE = GRIDSIZE - 1, // every per-tile grid has 201 x 201 cells
     DEFAULTMAPSIZE = 40,
-    MAXGRIDPIXEL = (MAXMAPSIZE + 1) * 30, // world pixels inside the grids
-    MAXSPAWNS = 1000,
-    MAXMINES = 10000,
-    MAXBLOCKS = 10000,
-    MAXSTRIPES = 10000,
-    MAXLIGHTS = 10000,
+    MAXGRIDPIXEL = GRIDSIZE * tilesize, // world pixels inside the grids
     MAXBLOCKKIND = 33,
 };
 
