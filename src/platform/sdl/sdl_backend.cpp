@@ -1,5 +1,197 @@
-// Placeholder until the SDL2 + OpenGL backend lands.
 #include "platform/sdl/sdl_backend.h"
-#include "platform/headless/headless.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_gl.h"
 
-std::unique_ptr<Backend> CreateSdlBackend() { return CreateHeadlessBackend(); }
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+class SdlBackend : public Backend {
+public:
+    SDL_Window *window = nullptr;
+    SDL_GLContext context = nullptr;
+    int width = 0, height = 0;
+    bool vsync = false;
+    FramePacer pacer;
+    std::string title = "Vexidor";
+    bool mousevisible = true;
+
+    ~SdlBackend() override { CloseDisplay(); }
+
+    int OpenDisplay(int w, int h, int depth, int hz) override;
+    void CloseDisplay() override;
+    int DisplayWidth() override { return width; }
+    int DisplayHeight() override { return height; }
+    void SetWindowTitle(const std::string &t) override
+    {
+        title = t;
+        if (window)
+            SDL_SetWindowTitle(window, t.c_str());
+    }
+    void SetMouseVisible(bool on) override
+    {
+        mousevisible = on;
+        if (window)
+            SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+    }
+    int AskYesNo(const std::string &text) override;
+
+    int CreateTexture(const uint8_t *rgba, int w, int h, bool filtered) override
+    {
+        return context ? GlCreateTexture(rgba, w, h, filtered) : 0;
+    }
+    void DeleteTexture(int id) override
+    {
+        if (context)
+            GlDeleteTexture(id);
+    }
+    int MaxTextureSize() override { return context ? GlMaxTextureSize() : 1024; }
+    void DrawTriangles(int texture, int blend, const Vertex *v, size_t count) override
+    {
+        if (context)
+            GlDraw(texture, blend, v, count);
+    }
+    void Clear(int r, int g, int b) override
+    {
+        if (context)
+            GlClear(r, g, b);
+    }
+    void Present(int sync) override;
+    void ReadPixels(int x, int y, int w, int h, uint8_t *bgr) override;
+
+    void PumpEvents() override { SdlPumpEvents(); }
+    int Milliseconds() override { return int(SDL_GetTicks()); }
+    void Delay(int ms) override { SDL_Delay(ms > 0 ? Uint32(ms) : 0); }
+    void LockAudio() override { SdlAudioLock(); }
+    void UnlockAudio() override { SdlAudioUnlock(); }
+};
+
+double nowms()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+int SdlBackend::OpenDisplay(int w, int h, int depth, int hz)
+{
+    CloseDisplay();
+    if (w <= 0 || h <= 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "vexidor: no video: %s\n", SDL_GetError());
+        return 0;
+    }
+    bool full = depth != 0;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Minimum sizes: a 16-bit request still gets the 24-bit visual of today's screens.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, full ? 5 : 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, full ? 6 : 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, full ? 5 : 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | (full ? SDL_WINDOW_FULLSCREEN : 0);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window && full) // no such mode: cover the desktop and scale instead
+        window = SDL_CreateWindow(title.c_str(), 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (window)
+        context = SDL_GL_CreateContext(window);
+    if (!context || !GlInit(w, h)) {
+        fprintf(stderr, "vexidor: no OpenGL 3.3 context: %s\n", SDL_GetError());
+        CloseDisplay();
+        return 0;
+    }
+    width = w;
+    height = h;
+    int dw = w, dh = h;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    GlSetDrawable(dw, dh);
+    SdlEventsSetWindow(window);
+    // Vsync paces only when the screen really runs at the asked rate.
+    SDL_DisplayMode mode{};
+    vsync = full && SDL_GetWindowDisplayMode(window, &mode) == 0 && hz > 0 &&
+            abs(mode.refresh_rate - hz) <= 1 && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync)
+        SDL_GL_SetSwapInterval(0);
+    pacer = FramePacer{};
+    pacer.period = 1000.0 / (hz > 0 ? hz : 60);
+    SDL_ShowCursor(mousevisible ? SDL_ENABLE : SDL_DISABLE);
+    SdlAudioOpen();
+    return 1;
+}
+
+void SdlBackend::CloseDisplay()
+{
+    SdlAudioClose();
+    SdlEventsSetWindow(nullptr);
+    if (context) {
+        GlShutdown();
+        SDL_GL_DeleteContext(context);
+    }
+    if (window)
+        SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    width = height = 0;
+}
+
+int SdlBackend::AskYesNo(const std::string &text)
+{
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = window;
+    box.title = title.c_str();
+    box.message = text.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int answer = 0;
+    // Without a screen to ask on, the game runs in a window.
+    if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0)
+        return 0;
+    return answer == 1 ? 1 : 0;
+}
+
+void SdlBackend::Present(int sync)
+{
+    if (!context)
+        return;
+    GlFlush();
+    SDL_GL_SwapWindow(window);
+    GlEndFrame();
+    if (sync != 0 && !vsync) {
+        double sleep = pacer.Next(nowms());
+        if (sleep > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(sleep));
+    }
+    SdlAudioAdvance(Milliseconds());
+    SdlPumpEvents();
+}
+
+void SdlBackend::ReadPixels(int x, int y, int w, int h, uint8_t *bgr)
+{
+    if (!bgr || w <= 0 || h <= 0)
+        return;
+    if (context) {
+        GlReadPixels(x, y, w, h, bgr);
+        return;
+    }
+    for (size_t i = 0; i < size_t(w) * h * 3; i++)
+        bgr[i] = 0;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+void SdlSetBatching(bool on) { GlSetBatching(on); }
+int SdlDrawCallsLastFrame() { return GlDrawCallsLastFrame(); }

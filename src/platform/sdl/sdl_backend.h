@@ -5,3 +5,8 @@
 #include <memory>
 
 std::unique_ptr<Backend> CreateSdlBackend();
+
+// Benchmark hooks; they act on the GL renderer of the open SDL display.
+// Batching off = one GL draw call per DrawTriangles, the reference to beat.
+void SdlSetBatching(bool on);
+int SdlDrawCallsLastFrame();

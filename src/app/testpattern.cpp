@@ -1,0 +1,145 @@
+#include "app/testpattern.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/embedded.h"
+#include "platform/input.h"
+
+#include <cstdio>
+#include <vector>
+
+static std::shared_ptr<TImage> ring;
+static std::shared_ptr<TFont> font;
+static std::vector<uint8_t> ringbmp, fontbytes;
+
+static void put32(std::vector<uint8_t> &b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// A 32 x 32 24-bit BMP: a white ring on black with a yellow core, so masking,
+// rotation and tint all show.
+static void makeringbmp()
+{
+    const int size = 32, data = size * size * 3;
+    ringbmp.assign(54 + data, 0);
+    ringbmp[0] = 'B';
+    ringbmp[1] = 'M';
+    put32(ringbmp, 2, 54 + data);
+    put32(ringbmp, 10, 54);
+    put32(ringbmp, 14, 40);
+    put32(ringbmp, 18, size);
+    put32(ringbmp, 22, size);
+    ringbmp[26] = 1;
+    ringbmp[28] = 24;
+    put32(ringbmp, 34, data);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            int dx = 2 * x - 31, dy = 2 * y - 31, d2 = dx * dx + dy * dy; // doubled offsets from the centre
+            uint8_t *p = &ringbmp[54 + ((size - 1 - y) * size + x) * 3]; // rows bottom-up, BGR
+            if (d2 <= 8 * 8 * 4) {
+                p[0] = 0, p[1] = 255, p[2] = 255;
+            } else if (d2 >= 11 * 11 * 4 && d2 <= 15 * 15 * 4) {
+                p[0] = p[1] = p[2] = 255;
+            }
+        }
+}
+
+static void loadfont()
+{
+    if (FindFile("font.ttf").data) {
+        font = LoadFont("font.ttf", 14);
+        return;
+    }
+    // Until the game embeds its fonts, borrow the system's DejaVu Sans.
+    FILE *f = fopen("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "rb");
+    if (!f)
+        return;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+        fontbytes.insert(fontbytes.end(), buf, buf + n);
+    fclose(f);
+    RegisterFile("testpattern.ttf", fontbytes.data(), fontbytes.size());
+    font = LoadFont("testpattern.ttf", 14);
+}
+
+void setuptestpattern()
+{
+    makeringbmp();
+    RegisterFile("testpattern.bmp", ringbmp.data(), ringbmp.size());
+    ring = LoadSprite("testpattern.bmp", SPRITE_MASKED);
+    SetSpriteHandle(ring, 16, 16);
+    loadfont();
+    SetFont(font);
+}
+
+// Each box: grey ground, then an orange square at half alpha in its mode.
+static void drawblendboxes()
+{
+    static const char *names[] = {"MASK", "SOLID", "ALPHA", "LIGHT", "SHADE"};
+    for (int i = 0; i < 5; i++) {
+        float x = TP_BOXX + i * TP_BOXSTEP, y = TP_BOXY;
+        SetAlpha(1);
+        SetBlend(BLEND_SOLID);
+        SetColor(128, 128, 128);
+        DrawRect(x, y, TP_BOXSIZE, TP_BOXSIZE);
+        SetBlend(BLEND_MASK + i);
+        SetColor(200, 100, 0);
+        SetAlpha(0.5f);
+        DrawRect(x + 20, y + 20, TP_BOXSIZE - 40, TP_BOXSIZE - 40);
+        SetAlpha(1);
+        SetBlend(BLEND_LIGHT);
+        SetColor(255, 255, 255);
+        DrawString(names[i], x, y + TP_BOXSIZE + 6);
+    }
+}
+
+static void drawsprites()
+{
+    static const int tint[][3] = {{255, 255, 255}, {255, 80, 80}, {80, 255, 80}, {80, 160, 255}, {255, 255, 80}};
+    SetBlend(BLEND_LIGHT);
+    for (int i = 0; i < 5; i++) {
+        SetColor(tint[i][0], tint[i][1], tint[i][2]);
+        SetDrawTransform(i * 30.0f, 1 + i * 0.25f, 1 + i * 0.25f);
+        DrawSprite(ring, TP_SPRITEX + i * TP_SPRITESTEP, TP_SPRITEY);
+    }
+    SetDrawTransform(0, 1, 1);
+}
+
+static void drawshapes()
+{
+    SetBlend(BLEND_LIGHT);
+    SetColor(0, 200, 255);
+    DrawOval(60, 340, 120, 60);
+    SetColor(255, 0, 200);
+    DrawLine(220, 340, 360, 400);
+    DrawLine(220, 400, 360, 340);
+    SetColor(255, 255, 255);
+    DrawString("Vexidor test pattern", 20, 20);
+    DrawString("Escape leaves", 400, 370);
+    // The pointer as the game sees it.
+    SetColor(255, 255, 0);
+    DrawLine(PointerX() - 6, PointerY(), PointerX() + 6, PointerY());
+    DrawLine(PointerX(), PointerY() - 6, PointerX(), PointerY() + 6);
+}
+
+int testpatternframe()
+{
+    if (KeyPressed(VK_ESCAPE) || KeyHeld(VK_ESCAPE))
+        return 0;
+    SetClsColor(0, 0, 48);
+    Cls();
+    drawblendboxes();
+    drawsprites();
+    drawshapes();
+    ShowFrame(-1);
+    return 1;
+}
+
+void runtestpattern()
+{
+    setuptestpattern();
+    while (testpatternframe()) {
+    }
+}

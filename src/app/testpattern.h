@@ -1,0 +1,12 @@
+// The test pattern the game shows until its start-up sequence exists:
+// sprites, text and every blend mode at fixed pixel positions, so a person
+// or a script can check the display, input and drawing at a glance.
+#pragma once
+
+// Where the pattern puts things, shared with whoever checks its pixels.
+constexpr int TP_BOXX = 20, TP_BOXY = 60, TP_BOXSTEP = 124, TP_BOXSIZE = 100;
+constexpr int TP_SPRITEX = 80, TP_SPRITEY = 260, TP_SPRITESTEP = 100;
+
+void setuptestpattern(); // registers and loads the pattern's image and font
+int testpatternframe();  // draws and shows one frame; 0 once Escape is pressed
+void runtestpattern();

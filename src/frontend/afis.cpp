@@ -1,0 +1,102 @@
+#include "frontend/afis.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/draw.h"
+#include "world/world.h"
+
+int afisrows[AFISROWS];
+
+static void drawafisbar(float x, float y)
+{
+    static std::shared_ptr<TImage> bar;
+    if (!bar) {
+        bar = LoadSprite("bar.bmp", 0);
+        if (!bar)
+            return;
+        SetSpriteHandle(bar, 0, 0);
+    }
+    DrawSprite(bar, x, y);
+}
+
+// The first free row: y = 4 for row 0, 20 n for row n. With every row in
+// use the last row is shared rather than looking past the table.
+static int freerow()
+{
+    int y = 0;
+    do {
+        y += 4;
+    } while (y / 20 < AFISROWS && afisrows[y / 20] != 0);
+    if (y / 20 >= AFISROWS)
+        y = (AFISROWS - 1) * 20;
+    afisrows[y / 20] = 1;
+    return y;
+}
+
+std::shared_ptr<tafis> tafis::cafis(const std::string &text, int r, int g, int b, int local, int)
+{
+    auto a = std::make_shared<tafis>();
+    a->t1 = Milliseconds();
+    a->obj = CreateObject(host);
+    if (local == 0) {
+        SetString(a->obj, netkind, "afis");
+        SetString(a->obj, 0, text);
+        SetInt(a->obj, 1, r);
+        SetInt(a->obj, 2, g);
+        SetInt(a->obj, 3, b);
+    }
+    // noafises never shrinks, so a full table reuses the entry of a line
+    // that has ended.
+    a->place = tableinsert(afises, noafises, a);
+    if (!a->place) {
+        CloseObject(a->obj);
+        return nullptr;
+    }
+    a->x = 0;
+    a->r = r;
+    a->g = g;
+    a->b = b;
+    a->y = freerow();
+    a->tip = text;
+    a->timer = AFISLIFE;
+    return a;
+}
+
+void tafis::update()
+{
+    timer -= timescale;
+    float m = std::min(timer, float(AFISFADE));
+    SetColor(int(r * m / AFISFADE), int(g * m / AFISFADE), int(b * m / AFISFADE));
+    // Screen positions: undo whatever origin the caller draws under.
+    float ox, oy;
+    GetDrawOrigin(ox, oy);
+    drawafisbar(x - ox, y - 15 - oy);
+    int shown = std::max(0, (Milliseconds() - t1) / 16);
+    DrawString(tip.substr(0, std::min<size_t>(tip.size(), size_t(shown))), x + 20 - ox, y - oy);
+    if (timer < 0) {
+        int row = y / 20;
+        if (row >= 0 && row < AFISROWS)
+            afisrows[row] = 0;
+        CloseObject(obj);
+        tableclear(afises, place);
+    }
+}
+
+void updateafises()
+{
+    int last = tablelast(afises, noafises);
+    for (int i = 1; i <= last; i++) {
+        // Hold a reference: the line may clear its own entry.
+        std::shared_ptr<tafis> a = afises[i];
+        if (a)
+            a->update();
+    }
+}
+
+void resetafises()
+{
+    for (int &r : afisrows)
+        r = 0;
+    tablereset(afises, noafises);
+}

@@ -1,0 +1,323 @@
+#include "platform/sdl/sdl_gl.h"
+#include "platform/draw.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdio>
+#include <vector>
+
+// Big enough for a few thousand sprites per upload, small enough to stay in
+// cache-friendly territory for a software rasteriser.
+enum { BATCH_VERTICES = 6 * 4096 };
+
+static GLuint program, vao, vbo;
+static GLint maskloc, scaleloc;
+static std::vector<GLuint> textures; // by id; 0 = the white texel, 0 entries are free
+static std::vector<Vertex> batch;
+static int batchtexture = -1, batchblend = -1;
+static bool batching = true;
+static GLint maxtexture = 1024;
+static int drawcalls, lastdrawcalls;
+static int logicalw = 640, logicalh = 480;
+static int vx, vy, vw = 640, vh = 480, dw = 640, dh = 480; // viewport inside the drawable
+
+static const char *vertexsource = R"(#version 330 core
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 col;
+uniform vec2 scale;
+out vec2 fuv;
+out vec4 fcol;
+void main()
+{
+    fuv = uv;
+    fcol = col;
+    gl_Position = vec4(pos.x * scale.x - 1.0, 1.0 - pos.y * scale.y, 0.0, 1.0);
+}
+)";
+
+static const char *fragmentsource = R"(#version 330 core
+in vec2 fuv;
+in vec4 fcol;
+uniform sampler2D tex;
+uniform int mask;
+out vec4 colour;
+void main()
+{
+    vec4 t = texture(tex, fuv);
+    if (mask == 1 && t.a < 0.5)
+        discard;
+    colour = t * fcol;
+}
+)";
+
+static GLuint compile(GLenum kind, const char *source)
+{
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = "";
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        fprintf(stderr, "vexidor: shader: %s\n", log);
+    }
+    return s;
+}
+
+static bool buildprogram()
+{
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexsource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentsource);
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+        return false;
+    glUseProgram(program);
+    maskloc = glGetUniformLocation(program, "mask");
+    scaleloc = glGetUniformLocation(program, "scale");
+    glUniform1i(glGetUniformLocation(program, "tex"), 0);
+    glUniform2f(scaleloc, 2.0f / logicalw, 2.0f / logicalh);
+    return true;
+}
+
+static void buildbuffer()
+{
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void *)offsetof(Vertex, x));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void *)offsetof(Vertex, u));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void *)offsetof(Vertex, r));
+}
+
+static GLuint maketexture(const uint8_t *rgba, int w, int h, bool filtered)
+{
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+bool GlInit(int w, int h)
+{
+    logicalw = w > 0 ? w : 640;
+    logicalh = h > 0 ? h : 480;
+    if (!buildprogram())
+        return false;
+    buildbuffer();
+    static const uint8_t white[4] = {255, 255, 255, 255};
+    textures.assign(1, maketexture(white, 1, 1, false));
+    batch.reserve(BATCH_VERTICES);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxtexture);
+    batchtexture = batchblend = -1;
+    drawcalls = lastdrawcalls = 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    GlSetDrawable(logicalw, logicalh);
+    return true;
+}
+
+void GlShutdown()
+{
+    for (GLuint t : textures)
+        if (t)
+            glDeleteTextures(1, &t);
+    textures.clear();
+    batch.clear();
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    program = vao = vbo = 0;
+}
+
+void GlSetDrawable(int w, int h)
+{
+    dw = w > 0 ? w : logicalw;
+    dh = h > 0 ? h : logicalh;
+    // Largest size of the logical aspect that fits; the rest is black border.
+    if (dw * logicalh <= dh * logicalw) {
+        vw = dw;
+        vh = dw * logicalh / logicalw;
+    } else {
+        vh = dh;
+        vw = dh * logicalw / logicalh;
+    }
+    vx = (dw - vw) / 2;
+    vy = (dh - vh) / 2;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    if (vw != dw || vh != dh)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
+void GlToLogical(int px, int py, int &lx, int &ly)
+{
+    lx = vw > 0 ? (px - vx) * logicalw / vw : px;
+    // The pointer comes with a top-left origin, the viewport with bottom-left.
+    int top = dh - vy - vh;
+    ly = vh > 0 ? (py - top) * logicalh / vh : py;
+}
+
+int GlCreateTexture(const uint8_t *rgba, int w, int h, bool filtered)
+{
+    if (!rgba || w <= 0 || h <= 0 || w > GlMaxTextureSize() || h > GlMaxTextureSize() || textures.empty())
+        return 0;
+    GlFlush(); // the batch may still name the texture bound to unit 0
+    GLuint t = maketexture(rgba, w, h, filtered);
+    for (size_t i = 1; i < textures.size(); i++)
+        if (textures[i] == 0) {
+            textures[i] = t;
+            return int(i);
+        }
+    textures.push_back(t);
+    return int(textures.size() - 1);
+}
+
+void GlDeleteTexture(int id)
+{
+    if (id <= 0 || size_t(id) >= textures.size() || textures[id] == 0)
+        return;
+    if (id == batchtexture)
+        GlFlush();
+    glDeleteTextures(1, &textures[id]);
+    textures[id] = 0;
+}
+
+int GlMaxTextureSize() { return maxtexture > 0 ? maxtexture : 1024; }
+
+static void setblend(int blend)
+{
+    glUniform1i(maskloc, blend == BLEND_MASK ? 1 : 0);
+    switch (blend) {
+    case BLEND_ALPHA:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BLEND_LIGHT:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case BLEND_SHADE:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_DST_COLOR, GL_ZERO);
+        break;
+    default: // BLEND_MASK, BLEND_SOLID and anything unknown: an opaque copy
+        glDisable(GL_BLEND);
+        break;
+    }
+}
+
+void GlFlush()
+{
+    if (batch.empty() || batchtexture < 0 || size_t(batchtexture) >= textures.size())
+        return;
+    glBindTexture(GL_TEXTURE_2D, textures[batchtexture]);
+    setblend(batchblend);
+    // Orphaning the buffer lets the driver keep drawing the previous batch.
+    glBufferData(GL_ARRAY_BUFFER, batch.size() * sizeof(Vertex), batch.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.size()));
+    drawcalls++;
+    batch.clear();
+}
+
+void GlDraw(int texture, int blend, const Vertex *v, size_t count)
+{
+    count -= count % 3;
+    if (!v || count == 0 || texture < 0 || size_t(texture) >= textures.size() || textures[texture] == 0)
+        return;
+    if (!batching || texture != batchtexture || blend != batchblend)
+        GlFlush();
+    batchtexture = texture;
+    batchblend = blend;
+    while (count > 0) {
+        size_t room = BATCH_VERTICES - batch.size();
+        if (room < 3) {
+            GlFlush();
+            room = BATCH_VERTICES;
+        }
+        size_t n = count < room ? count : room - room % 3;
+        batch.insert(batch.end(), v, v + n);
+        v += n;
+        count -= n;
+    }
+    if (!batching)
+        GlFlush();
+}
+
+void GlClear(int r, int g, int b)
+{
+    GlFlush();
+    glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlEndFrame()
+{
+    lastdrawcalls = drawcalls;
+    drawcalls = 0;
+    if (vw != dw || vh != dh) {
+        // The swap leaves the back buffer undefined: blank the borders.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlReadPixels(int x, int y, int w, int h, uint8_t *bgr)
+{
+    if (!bgr || w <= 0 || h <= 0)
+        return;
+    GlFlush();
+    std::vector<uint8_t> screen(size_t(vw) * vh * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(vx, vy, vw, vh, GL_BGR, GL_UNSIGNED_BYTE, screen.data());
+    // GL rows run bottom-up; the caller wants top-left origin, logical pixels.
+    for (int row = 0; row < h; row++)
+        for (int col = 0; col < w; col++) {
+            uint8_t *out = bgr + (size_t(row) * w + col) * 3;
+            int lx = x + col, ly = y + row;
+            if (lx < 0 || ly < 0 || lx >= logicalw || ly >= logicalh) {
+                out[0] = out[1] = out[2] = 0;
+                continue;
+            }
+            int sx = lx * vw / logicalw, sy = vh - 1 - ly * vh / logicalh;
+            const uint8_t *in = &screen[(size_t(sy) * vw + sx) * 3];
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+}
+
+void GlSetBatching(bool on)
+{
+    GlFlush();
+    batching = on;
+}
+
+int GlDrawCallsLastFrame() { return lastdrawcalls; }

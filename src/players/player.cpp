@@ -1,0 +1,140 @@
+#include "players/player.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "world/world.h"
+
+TPlayerRef TPlayer::CPlayer(int StartX, int StartY, int IsComp, int ur, int ug, int ub, int dif,
+                            int IsRemote, const TNetObjectRef &obj)
+{
+    if (noplayers < 0 || noplayers + 1 >= MAXPLAYERS)
+        return nullptr;
+    auto p = std::make_shared<TPlayer>();
+    p->StartX = StartX;
+    p->StartY = StartY;
+    p->IsRemote = IsRemote;
+    p->ur = ur;
+    p->ug = ug;
+    p->ub = ub;
+    p->IsComp = IsComp;
+    p->dif = dif;
+    p->timer111 = Milliseconds();
+    if (IsRemote) {
+        p->obj = obj;
+    } else {
+        p->obj = CreateObject(host);
+        SetString(p->obj, netkind, "player");
+    }
+    p->place = tableadd(players, noplayers, p);
+    return p;
+}
+
+int TPlayer::setnetdata()
+{
+    if (!obj)
+        return 0;
+    if (!IsRemote) {
+        SetInt(obj, 16, ur);
+        SetInt(obj, 17, ug);
+        SetInt(obj, 18, ub);
+        SetString(obj, 2, id);
+        SetInt(obj, 10, StartX);
+        SetInt(obj, 11, StartY);
+        SetInt(obj, 0, int(Money));
+        SetInt(obj, 6, IsDead);
+        SetInt(obj, 13, totu);
+        SetInt(obj, 14, int32_t(uint32_t(uint64_t(uppoints))));
+        SetString(obj, 8, Name);
+        SetFloat(obj, 25, GetFloat(obj, 25) + 1.0f);
+        return 0;
+    }
+    Money = float(GetInt(obj, 0));
+    id = GetString(obj, 2);
+    // Death is permanent, also when a stalled machine comes back.
+    if (GetInt(obj, 6))
+        IsDead = 1;
+    Name = GetString(obj, 8);
+    StartX = GetInt(obj, 10);
+    StartY = GetInt(obj, 11);
+    totu = GetInt(obj, 13);
+    uppoints = int64_t(GetInt(obj, 14));
+    ur = GetInt(obj, 16);
+    ug = GetInt(obj, 17);
+    ub = GetInt(obj, 18);
+    float beat = GetFloat(obj, 25);
+    if (beat == lo)
+        hi += 1;
+    else
+        hi = 0;
+    lo = beat;
+    if (hi > 100)
+        IsDead = 1;
+    return 0;
+}
+
+int TPlayer::chooseenemy(const TPlayerRef &p)
+{
+    if (!p)
+        return 0;
+    p->na += 1;
+    tarpl = p;
+    return 0;
+}
+
+// First empty slot of a 1..399 list, 0 when all are taken.
+static int firstfree(const TUnitRef (&list)[PLAYERLIST])
+{
+    for (int i = 1; i < PLAYERLIST; i++) {
+        if (!list[i])
+            return i;
+    }
+    return 0;
+}
+
+int TPlayer::addtower(const TUnitRef &b)
+{
+    int i = firstfree(towers);
+    if (!i)
+        return 0;
+    towers[i] = b;
+    began = 1;
+    notow = std::min(notow + 1, PLAYERLIST - 1);
+    uptow = 0;
+    int last = std::min(PLAYERLIST - 1, notow + 10);
+    for (int j = 1; j <= last; j++) {
+        const TUnitRef &t = towers[j];
+        if (!t)
+            continue;
+        if (t->life > 0)
+            uptow += 1;
+        if (t->utype == 3 && place != 1)
+            uptow += 1;
+    }
+    return 0;
+}
+
+int TPlayer::addbuilding(const TUnitRef &b)
+{
+    int i = firstfree(buildings);
+    if (!i)
+        return 0;
+    if (b && b->unittype == "scollector")
+        nocolec += 1;
+    buildings[i] = b;
+    began = 1;
+    nobuild = std::min(nobuild + 1, PLAYERLIST - 1);
+    if (nobuild == 1)
+        timer111 = Milliseconds();
+    return 0;
+}
+
+int TPlayer::destroy()
+{
+    int last = std::min(notow, PLAYERLIST - 1);
+    for (int i = 1; i <= last; i++) {
+        if (towers[i])
+            towers[i]->Destroy();
+    }
+    return 0;
+}

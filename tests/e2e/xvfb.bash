@@ -1,0 +1,38 @@
+# Sourced by the scripts that need an X server: starts a private Xvfb on a
+# display number it picks itself (never the user's) and kills it on exit.
+# Usage: startxvfb WIDTHxHEIGHTxDEPTH; then DISPLAY is set. Callers that set
+# their own EXIT trap call stopxvfb from it.
+
+XVFB_PID=""
+XVFB_DIR=""
+
+stopxvfb() {
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
+  [ -n "$XVFB_DIR" ] && rm -rf "$XVFB_DIR"
+  XVFB_DIR=""
+}
+
+startxvfb() {
+  local screen="${1:-640x480x24}"
+  XVFB_DIR="$(mktemp -d)"
+  # -displayfd: the server takes the first free number and writes it to us.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+    3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    if [ -s "$XVFB_DIR/display" ]; then
+      export DISPLAY=":$(head -n1 "$XVFB_DIR/display" | tr -d '[:space:]')"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "xvfb: server did not start" >&2
+  cat "$XVFB_DIR/log" >&2
+  return 1
+}

@@ -1,0 +1,281 @@
+#include "world/worldfixture.h"
+
+#include "frontend/afis.h"
+#include "platform/headless/headless.h"
+#include "players/player.h"
+#include "players/upgrade.h"
+
+using Player = WorldTest;
+
+static TPlayerRef local(int x = 0, int y = 0)
+{
+    return TPlayer::CPlayer(x, y, 0, 10, 20, 30, 0, 0, nullptr);
+}
+
+static TUnitRef building(const char *kind, float life)
+{
+    auto b = std::make_shared<TUnit>();
+    b->unittype = kind;
+    b->life = life;
+    return b;
+}
+
+static int countafis(const std::string &text)
+{
+    int n = 0;
+    for (int i = 1; i <= noafises; i++)
+        n += afises[i] && afises[i]->tip == text;
+    return n;
+}
+
+TEST_F(Player, CreationTakesTheNextPlaceWithItsDefaults)
+{
+    local();
+    local();
+    local();
+    auto p = local(90, 120);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->place, 4);
+    EXPECT_EQ(noplayers, 4);
+    EXPECT_EQ(players[4], p);
+    EXPECT_FLOAT_EQ(p->Money, 230);
+    EXPECT_EQ(p->MitraRange, 110);
+    EXPECT_FLOAT_EQ(p->OvSpeed, 1);
+    EXPECT_FLOAT_EQ(p->lo, -1);
+    EXPECT_EQ(p->ChStrat, 1);
+    EXPECT_EQ(p->StartX, 90);
+    EXPECT_EQ(p->ub, 30);
+    EXPECT_NE(p->obj, nullptr);
+}
+
+TEST_F(Player, MorePlayersThanTheTableHoldsAreRefused)
+{
+    for (int i = 1; i < MAXPLAYERS; i++)
+        ASSERT_NE(local(), nullptr);
+    EXPECT_EQ(local(), nullptr);
+    EXPECT_EQ(noplayers, MAXPLAYERS - 1);
+}
+
+TEST_F(Player, ScoreRollsTowardTheScore)
+{
+    auto p = local();
+    p->uppoints = 1000;
+    const int64_t want[] = {100, 190, 271, 343, 408, 467, 520};
+    for (int64_t w : want) {
+        p->UPDATE();
+        EXPECT_EQ(p->points, w);
+    }
+    for (int i = 0; i < 100; i++)
+        p->UPDATE();
+    EXPECT_EQ(p->points, 1000);
+
+    auto q = local();
+    q->uppoints = 5;
+    q->UPDATE();
+    EXPECT_EQ(q->points, 5);
+    q->uppoints = 2;
+    q->UPDATE();
+    EXPECT_EQ(q->points, 2);
+    // 64-bit all the way: no overflow past 2^31.
+    q->uppoints = int64_t(1) << 40;
+    q->UPDATE();
+    EXPECT_EQ(q->points, 2 + ((int64_t(1) << 40) - 2) / 10);
+}
+
+TEST_F(Player, NoEliminationBeforeAnythingWasBuilt)
+{
+    auto p = local();
+    for (int i = 0; i < 3; i++) {
+        HeadlessAdvanceClock(3001);
+        p->UPDATE();
+    }
+    EXPECT_EQ(p->IsDead, 0);
+}
+
+TEST_F(Player, LastBuildingLostPostsTheNoticeOnce)
+{
+    auto p = local();
+    p->id = "Zed";
+    auto b = building("generator", 100);
+    p->addbuilding(b);
+    HeadlessAdvanceClock(3001);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 0);
+    b->life = 0;
+    HeadlessAdvanceClock(2000);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 0) << "checks run only every 3000 ms";
+    HeadlessAdvanceClock(1001);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 1);
+    EXPECT_FLOAT_EQ(p->Money, 230);
+    HeadlessAdvanceClock(3001);
+    p->UPDATE();
+    EXPECT_EQ(countafis("Zed died!"), 1);
+    EXPECT_FLOAT_EQ(p->Money, 0);
+}
+
+TEST_F(Player, EnemyIsTheNearestLivingNonAlly)
+{
+    auto a = local(0, 0);
+    auto friendp = local(10, 0);
+    auto farp = local(900, 0);
+    auto nearp = local(300, 0);
+    a->Name = friendp->Name = "team 1";
+    farp->Name = nearp->Name = "team 2";
+    HeadlessAdvanceClock(3001);
+    a->UPDATE();
+    EXPECT_EQ(a->tarpl, nearp);
+    EXPECT_EQ(nearp->na, 1);
+    // The enemy dies: the next check moves on to the other one.
+    nearp->IsDead = 1;
+    HeadlessAdvanceClock(3001);
+    a->UPDATE();
+    EXPECT_EQ(a->tarpl, farp);
+    farp->IsDead = 1;
+    HeadlessAdvanceClock(3001);
+    a->UPDATE();
+    EXPECT_EQ(a->tarpl, nullptr);
+}
+
+TEST_F(Player, AlliesNeverChooseEachOther)
+{
+    auto a = local(0, 0);
+    auto b = local(30, 0);
+    a->Name = b->Name = "team 1";
+    a->IsComp = 1;
+    HeadlessAdvanceClock(3001);
+    a->UPDATE();
+    b->UPDATE();
+    EXPECT_EQ(a->tarpl, nullptr);
+    EXPECT_EQ(b->tarpl, nullptr);
+}
+
+TEST_F(Player, DeadPlayerKeepsLoweringItsEnemysCount)
+{
+    auto a = local(0, 0);
+    auto e = local(100, 0);
+    a->Name = "a";
+    e->Name = "e";
+    a->chooseenemy(e);
+    e->na = 1;
+    auto b = building("scollector", 0);
+    a->addbuilding(b);
+    EXPECT_EQ(a->nocolec, 1);
+    for (int i = 0; i < 3; i++) {
+        HeadlessAdvanceClock(3001);
+        a->UPDATE();
+    }
+    EXPECT_EQ(a->IsDead, 1);
+    EXPECT_EQ(e->na, -2);
+}
+
+TEST_F(Player, BarracksListIsBoundedAndCountsStrength)
+{
+    auto p = local();
+    auto p2 = local();
+    auto tank = building("baracks", 50);
+    tank->utype = 3;
+    p2->addtower(tank);
+    EXPECT_EQ(p2->uptow, 2) << "tanks count twice for every player but the local one";
+    p->addtower(tank);
+    EXPECT_EQ(p->uptow, 1);
+
+    for (int i = 2; i < PLAYERLIST; i++)
+        p->addtower(building("baracks", 10));
+    EXPECT_EQ(p->notow, 399);
+    auto extra = building("baracks", 10);
+    p->addtower(extra);
+    for (int i = 0; i < PLAYERLIST; i++)
+        EXPECT_NE(p->towers[i], extra);
+    EXPECT_EQ(p->notow, 399);
+    // A freed slot is reused by the next add.
+    p->towers[7] = nullptr;
+    p->addtower(extra);
+    EXPECT_EQ(p->towers[7], extra);
+}
+
+TEST_F(Player, UpgradeCapsAndRemovalOrder)
+{
+    auto p = local();
+    TUnit speed;
+    speed.utype = 1;
+    for (int i = 0; i < 4; i++)
+        applyupgrade(p.get(), &speed);
+    EXPECT_NEAR(p->OvSpeed, 1.45, 1e-4);
+    EXPECT_EQ(p->spe, 4);
+    removeupgrade(p.get(), &speed);
+    EXPECT_NEAR(p->OvSpeed, 1.45, 1e-4);
+    EXPECT_EQ(p->spe, 3);
+    removeupgrade(p.get(), &speed);
+    EXPECT_NEAR(p->OvSpeed, 1.30, 1e-4);
+
+    struct Case { int utype; } on_off[] = {{2}, {3}};
+    for (auto c : on_off) {
+        TUnit u;
+        u.utype = c.utype;
+        applyupgrade(p.get(), &u);
+        applyupgrade(p.get(), &u);
+        removeupgrade(p.get(), &u);
+        EXPECT_TRUE(p->MitraRange == 150 || c.utype != 2);
+        EXPECT_TRUE(p->LaserStun == 1 || c.utype != 3);
+        removeupgrade(p.get(), &u);
+    }
+    EXPECT_EQ(p->MitraRange, 110);
+    EXPECT_EQ(p->LaserStun, 0);
+
+    TUnit life;
+    life.utype = 4;
+    for (int i = 0; i < 5; i++)
+        applyupgrade(p.get(), &life);
+    EXPECT_FLOAT_EQ(p->OvLife, 2.0f);
+    removeupgrade(p.get(), &life);
+    EXPECT_FLOAT_EQ(p->OvLife, 2.0f);
+    removeupgrade(p.get(), &life);
+    EXPECT_FLOAT_EQ(p->OvLife, 1.75f);
+    for (int i = 0; i < 5; i++)
+        removeupgrade(p.get(), &life);
+    EXPECT_EQ(p->lif, 0);
+    EXPECT_FLOAT_EQ(p->OvLife, 1.0f);
+    EXPECT_GE(p->noupg, 0);
+}
+
+TEST_F(Player, RemoteRecordStallsAfter101UnchangedReads)
+{
+    if (!netslotswork())
+        GTEST_SKIP() << "needs the replication layer";
+    auto o = CreateObject(host);
+    SetString(o, 2, "far");
+    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+    for (int i = 0; i < 50; i++)
+        p->UPDATE();
+    SetFloat(o, 25, 7.0f); // a beat restarts the count
+    for (int i = 0; i < 101; i++) {
+        EXPECT_EQ(p->IsDead, 0) << i;
+        p->UPDATE();
+    }
+    EXPECT_EQ(p->IsDead, 1);
+    EXPECT_EQ(p->id, "far");
+    EXPECT_EQ(p->ChStrat, 1);
+}
+
+TEST_F(Player, LocalRecordPublishesItsSlots)
+{
+    if (!netslotswork())
+        GTEST_SKIP() << "needs the replication layer";
+    auto p = local(60, 90);
+    p->id = "me";
+    p->Name = "team 2";
+    p->Money = 123.9f;
+    p->uppoints = (int64_t(1) << 32) + 7;
+    p->UPDATE();
+    p->UPDATE();
+    EXPECT_EQ(GetString(p->obj, netkind), "player");
+    EXPECT_EQ(GetInt(p->obj, 0), 123);
+    EXPECT_EQ(GetString(p->obj, 2), "me");
+    EXPECT_EQ(GetString(p->obj, 8), "team 2");
+    EXPECT_EQ(GetInt(p->obj, 10), 60);
+    EXPECT_EQ(GetInt(p->obj, 14), 7);
+    EXPECT_EQ(GetInt(p->obj, 17), 20);
+    EXPECT_FLOAT_EQ(GetFloat(p->obj, 25), 2.0f);
+}

@@ -1,0 +1,116 @@
+#include "world/worldfixture.h"
+
+#include "platform/draw.h"
+#include "units/unit.h"
+
+using Tables = WorldTest;
+
+TEST_F(Tables, AddStartsAtOneAndRefusesBeyondCapacity)
+{
+    for (int i = 1; i < MAXBUILDINGS; i++)
+        ASSERT_EQ(tableadd(buildings, nobuildings, std::make_shared<TUnit>()), i);
+    EXPECT_EQ(buildings[0], nullptr);
+    EXPECT_EQ(tableadd(buildings, nobuildings, std::make_shared<TUnit>()), 0);
+    EXPECT_EQ(nobuildings, MAXBUILDINGS - 1);
+}
+
+TEST_F(Tables, InsertReusesAFreedEntryWhenFull)
+{
+    TUnitRef small[4];
+    int n = 0;
+    for (int i = 0; i < 3; i++)
+        tableinsert(small, n, std::make_shared<TUnit>());
+    tableclear(small, 2);
+    auto u = std::make_shared<TUnit>();
+    EXPECT_EQ(tableinsert(small, n, u), 2);
+    EXPECT_EQ(small[2], u);
+    EXPECT_EQ(tableinsert(small, n, u), 0);
+}
+
+TEST_F(Tables, GetAndClearOutsideTheTableAreSafe)
+{
+    tableadd(runits, norunits, std::make_shared<TUnit>());
+    EXPECT_NE(tableget(runits, 1), nullptr);
+    EXPECT_EQ(tableget(runits, 0), nullptr);
+    EXPECT_EQ(tableget(runits, -3), nullptr);
+    EXPECT_EQ(tableget(runits, MAXRUNITS), nullptr);
+    tableclear(runits, MAXRUNITS + 5);
+    tableclear(runits, -1);
+}
+
+TEST_F(Tables, UnitExpRingWrapsAfter9000AndSurvivesMatchEnd)
+{
+    for (int i = 1; i <= UNITEXPRING; i++)
+        addunitexp(nullptr);
+    EXPECT_EQ(nounitexps, UNITEXPRING);
+    resetmatchworld();
+    EXPECT_EQ(addunitexp(nullptr), 1);
+}
+
+TEST_F(Tables, GridAccessIsBounded)
+{
+    auto u = std::make_shared<TUnit>();
+    settile(200, 200, u);
+    EXPECT_EQ(tileat(200, 200), u);
+    settile(201, 0, u);
+    settile(-1, 5, u);
+    EXPECT_EQ(tileat(201, 0), nullptr);
+    EXPECT_EQ(tileat(-1, 5), nullptr);
+    EXPECT_EQ(cellat(-1, 10), nullptr);
+    EXPECT_EQ(cellat(119, 121), &cells[0][1]);
+    EXPECT_EQ(cellat(30 * 201 * 5, 0), nullptr);
+}
+
+TEST_F(Tables, MatchEndResetsCountsAndGridsOverTheMap)
+{
+    mapw = maph = 50;
+    for (int k = 0; k < 3; k++) {
+        tableadd(mines, nomines, std::shared_ptr<tmine>());
+        tableadd(buildings, nobuildings, std::make_shared<TUnit>());
+        tableadd(rbuildings, norbuildings, std::make_shared<TUnit>());
+    }
+    noplayers = 2;
+    settile(50, 50, std::make_shared<TUnit>());
+    blocked[3][4] = 1;
+    tilemark[0][0] = 2;
+    tilemark2[50][0] = 3;
+    resetmatchworld();
+    EXPECT_EQ(nomines, 0);
+    EXPECT_EQ(nobuildings, 0);
+    EXPECT_EQ(norbuildings, 0);
+    EXPECT_EQ(noplayers, 0);
+    EXPECT_EQ(tileat(50, 50), nullptr);
+    EXPECT_EQ(blocked[3][4], 0);
+    EXPECT_EQ(tilemark[0][0], 0);
+    EXPECT_EQ(tilemark2[50][0], 0);
+    EXPECT_EQ(buildings[1], nullptr);
+}
+
+TEST_F(Tables, InitialState)
+{
+    EXPECT_EQ(mapw, 200);
+    EXPECT_EQ(canplace, 1);
+    EXPECT_EQ(nostars, 20);
+    EXPECT_FLOAT_EQ(timescale, 1);
+    EXPECT_EQ(unitnames[1], "mitra");
+    EXPECT_EQ(unitnames[5], "laser");
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_EQ(minimap->width, 100);
+    EXPECT_NE(host, nullptr);
+}
+
+TEST(Unit, NewRecordIsEmptyWithItsArrays)
+{
+    TUnit u;
+    EXPECT_EQ(u.life, 0);
+    EXPECT_EQ(u.unittype, "");
+    EXPECT_EQ(sizeof(u.finalpath) / sizeof(u.finalpath[0]), 200u);
+    EXPECT_EQ(sizeof(u.Units) / sizeof(u.Units[0]), 11u);
+    EXPECT_EQ(sizeof(u.q) / sizeof(u.q[0]), 30u);
+    EXPECT_EQ(sizeof(u.utypes) / sizeof(u.utypes[0]), 6u);
+    auto b = std::make_shared<TUnit>();
+    b->Units[10] = std::make_shared<TUnit>();
+    EXPECT_EQ(unitslot(b, 10), b->Units[10]);
+    EXPECT_EQ(unitslot(b, 11), nullptr);
+    EXPECT_EQ(unitslot(nullptr, 1), nullptr);
+}
