@@ -1,0 +1,18 @@
+#include "world/matchhooks.h"
+
+void resetpathbudget() {}
+void generatorstrike(int, int, TPlayer *) {}
+void clickmarker(int, int) {}
+void drawinterface() {}
+void buildkeys() {}
+void musicstep() {}
+void slrem() {}
+void stopbarrackslasers() {}
+
+void updatestripes() {}
+void drawmines() {}
+void updatelights() {}
+void updateunitexps() {}
+void updatefballs() {}
+void updaterfballs() {}
+void drawblocks() {}
