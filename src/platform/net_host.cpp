@@ -31,6 +31,7 @@ void NetSetPeerTimeout(THost &h, ENetPeer *peer)
 
 void NetDisconnectAll(THost &h)
 {
+    NetDropStash(h);
     if (h.enet) {
         for (auto &l : h.links)
             if (l.peer)
@@ -68,6 +69,20 @@ THostRef CreateHost()
     return std::make_shared<THost>();
 }
 
+// Listening hosts of this process. A join blocks its caller, so when both
+// ends live in one process (tests, a simulator hosting its own game) the
+// joining side services the listening side meanwhile.
+static std::vector<std::weak_ptr<THost>> listeners;
+
+static void PumpListeners()
+{
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [](auto &w) { return w.expired(); }),
+                    listeners.end());
+    for (auto &w : listeners)
+        if (auto h = w.lock())
+            NetPump(*h);
+}
+
 int ListenHostAt(const THostRef &host, const std::string &address, int port)
 {
     if (!host || host->enet || host->mode != HOST_IDLE || port < 1 || port > 65535)
@@ -83,6 +98,7 @@ int ListenHostAt(const THostRef &host, const std::string &address, int port)
         return 0;
     host->mode = HOST_LISTEN;
     host->myid = NET_HOSTID;
+    listeners.push_back(host);
     return 1;
 }
 
@@ -102,8 +118,7 @@ static uint32_t WelcomeId(const ENetPacket *packet)
     return r.op == REC_WELCOME && r.id > NET_HOSTID ? r.id : 0;
 }
 
-// Waits for the connection and the welcome, never past the timeout; the
-// listening side must be serviced meanwhile (by its own loop).
+// Waits for the connection and the welcome, never past the timeout.
 static uint32_t AwaitWelcome(ENetHost *e, int timeoutms, bool &connected)
 {
     using clock = std::chrono::steady_clock;
@@ -112,8 +127,9 @@ static uint32_t AwaitWelcome(ENetHost *e, int timeoutms, bool &connected)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
         if (left <= 0)
             return 0;
+        PumpListeners();
         ENetEvent ev;
-        int r = enet_host_service(e, &ev, uint32_t(std::min<long long>(left, 10)));
+        int r = enet_host_service(e, &ev, uint32_t(std::min<long long>(left, 2)));
         if (r < 0)
             return 0;
         if (r == 0)

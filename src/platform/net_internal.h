@@ -49,6 +49,13 @@ struct TOutMessage {
     TNetObjectRef target;
 };
 
+// What ENet handed over between two syncs, kept for the next one so that
+// remote state changes only inside SyncHost. packet Null: the peer left.
+struct TStashed {
+    uint32_t from;
+    struct _ENetPacket *packet;
+};
+
 struct TRelayMessage {
     uint32_t dest;
     std::vector<uint8_t> record;
@@ -72,6 +79,7 @@ struct THost : std::enable_shared_from_this<THost> {
     std::vector<TNetObjectRef> inbox;
     std::vector<TOutMessage> outbox;
     std::vector<TRelayMessage> relaymsgs;
+    std::vector<TStashed> stash;
     TNetStats stats;
     // Scratch space reused by every packet so decoding does not allocate.
     TNetPacket packet;
@@ -94,6 +102,9 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size);
 void NetDropCopies(THost &h, uint32_t origin);
 void NetCloseCopy(THost &h, const TNetObjectRef &obj);
 void NetSend(THost &h);
+// Accepts newcomers and stashes what arrived, without touching objects.
+void NetPump(THost &h);
+void NetDropStash(THost &h);
 void NetStartSync(THost &h);
 void NetDisconnectAll(THost &h);
 void NetSetPeerTimeout(THost &h, ENetPeer *peer);

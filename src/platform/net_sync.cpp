@@ -65,42 +65,70 @@ static void Accept(THost &h, ENetPeer *peer)
     SendBuffer(h, h.links.back(), CHANNEL_OBJECTS, b); // first on its channel: before any object
 }
 
-static void Disconnected(THost &h, ENetPeer *peer)
+static void Stash(THost &h, uint32_t from, ENetPacket *packet)
 {
-    TNetLink *l = FindLinkPeer(h, peer);
-    if (!l)
+    if (h.stash.size() >= NET_MAXEVENTS) {
+        if (packet)
+            enet_packet_destroy(packet);
+        h.stats.dropped++;
         return;
-    uint32_t id = l->id;
-    h.links.erase(h.links.begin() + (l - h.links.data()));
-    NetDropCopies(h, h.mode == HOST_LISTEN ? id : 0);
+    }
+    h.stash.push_back({from, packet});
 }
 
-static void Receive(THost &h)
+void NetPump(THost &h)
 {
     if (!h.enet)
         return;
     ENetEvent ev;
     for (int n = 0; n < NET_MAXEVENTS && enet_host_service(h.enet, &ev, 0) > 0; n++) {
+        TNetLink *l = ev.peer ? FindLinkPeer(h, ev.peer) : nullptr;
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
             Accept(h, ev.peer);
             break;
-        case ENET_EVENT_TYPE_RECEIVE: {
-            TNetLink *l = FindLinkPeer(h, ev.peer);
-            if (l)
-                NetHandlePacket(h, l->id, ev.packet->data, ev.packet->dataLength);
-            else
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (l) {
+                Stash(h, l->id, ev.packet);
+            } else {
+                enet_packet_destroy(ev.packet);
                 h.stats.dropped++;
-            enet_packet_destroy(ev.packet);
+            }
             break;
-        }
         case ENET_EVENT_TYPE_DISCONNECT:
-            Disconnected(h, ev.peer);
+            if (l) {
+                Stash(h, l->id, nullptr);
+                h.links.erase(h.links.begin() + (l - h.links.data()));
+            }
             break;
         default:
             break;
         }
     }
+    enet_host_flush(h.enet);
+}
+
+void NetDropStash(THost &h)
+{
+    for (auto &s : h.stash)
+        if (s.packet)
+            enet_packet_destroy(s.packet);
+    h.stash.clear();
+}
+
+static void Receive(THost &h)
+{
+    NetPump(h);
+    for (size_t k = 0; k < h.stash.size(); k++) {
+        TStashed s = h.stash[k];
+        if (s.packet) {
+            NetHandlePacket(h, s.from, s.packet->data, s.packet->dataLength);
+            enet_packet_destroy(s.packet);
+        } else {
+            NetDropCopies(h, h.mode == HOST_LISTEN ? s.from : 0);
+        }
+    }
+    h.stash.clear();
 }
 
 void NetStartSync(THost &h)

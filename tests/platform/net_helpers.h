@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -31,21 +30,10 @@ inline int FreePort(int type = SOCK_DGRAM)
     return port;
 }
 
-// ConnectHost blocks, so the listening host is serviced from a second thread
-// meanwhile (at most ~5 s); nothing else touches it until the join returns.
-inline int JoinHost(const THostRef &server, const THostRef &client, int port, int timeoutms = 3000)
+// Joins a listening host of this process; ConnectHost services it meanwhile.
+inline int JoinHost(const THostRef &, const THostRef &client, int port, int timeoutms = 3000)
 {
-    std::atomic<bool> done{false};
-    std::thread pump([&] {
-        for (int i = 0; i < 5000 && !done; i++) {
-            SyncHost(server);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    int ok = ConnectHost(client, "127.0.0.1", port, timeoutms);
-    done = true;
-    pump.join();
-    return ok;
+    return ConnectHost(client, "127.0.0.1", port, timeoutms);
 }
 
 // One sync of each host, in order.

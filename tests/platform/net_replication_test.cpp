@@ -147,7 +147,7 @@ TEST_F(Star, LateJoinerReceivesEveryLiveObjectExactlyOnce)
     auto dmine = CreateObject(d); // made before joining: still announced
     SetInt(dmine, 0, 4);
     ASSERT_EQ(JoinHost(a, d, port), 1);
-    SyncHost(d); // its first sync lists what was there before it
+    SyncEach({a, d}); // the host's next sync sends it everything live, once
     auto made = HostObjects(d, HOSTOBJ_CREATED);
     ASSERT_EQ(made.size(), 3u);
     int sum = 0;
