@@ -9,5 +9,6 @@ int main()
     if (!startup())
         return 0;
     runplaceholder();
+    CloseDisplay(); // stops the sound thread before the handles go
     return 0;
 }
