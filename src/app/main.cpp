@@ -1,6 +1,7 @@
 // The game's entry point. Start-up grows into the full loading sequence;
 // for now it opens the display and shows the test pattern until Escape.
 #include "app/testpattern.h"
+#include "maps/install.h"
 #include "platform/display.h"
 
 int main()
@@ -10,6 +11,7 @@ int main()
     if (!OpenDisplay(640, 480, depth, 60))
         return 1;
     SetWindowTitle("Vexidor");
+    installmaps(); // a new user's folder gets the built-in maps
     runtestpattern();
     return 0;
 }
