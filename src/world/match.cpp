@@ -92,6 +92,7 @@ int matchframe()
     SetColor(255, 255, 255);
     doubleclickselect();
     doubleclickrelease();
+    takescreenshot();
     ShowFrame(-1);
     clearframe();
     musicstep();

@@ -42,10 +42,17 @@ static std::string screenshotname()
     return name;
 }
 
-void screenshotkey()
+static int shotpending;
+
+void screenshotkey() { shotpending = KeyHeld(VK_F11); }
+
+void takescreenshot()
 {
-    if (!KeyHeld(VK_F11))
+    // Taken once the frame is drawn: at the frame's start the screen has
+    // just been cleared and the picture would be black.
+    if (!shotpending)
         return;
+    shotpending = 0;
     auto shot = GrabScreen(0, 0, SCREENW, SCREENH);
     if (shot)
         SavePNG(shot, screenshotname());

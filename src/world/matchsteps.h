@@ -2,7 +2,8 @@
 #pragma once
 
 void refreshminimap();   // every 800 ms x timescale: clear and let objects plot
-void screenshotkey();    // F11 held: one PNG per frame
+void screenshotkey();    // F11 held: one PNG per frame...
+void takescreenshot();   // ...written just before the frame is shown
 void strikekey();        // Left Control + left button: generator strike
 void chatkey();          // Enter opens the chat line or sends it
 void autopankey();       // F12: automatic camera for spectators
