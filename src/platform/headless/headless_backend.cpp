@@ -58,8 +58,8 @@ public:
 
     int CreateTexture(const uint8_t *rgba, int w, int h, bool filtered) override
     {
-        if (!rgba || w <= 0 || h <= 0)
-            return 0;
+        if (!rgba || w <= 0 || h <= 0 || w > maxtexture || h > maxtexture)
+            return 0; // as a GL driver refuses what exceeds its limit
         auto t = std::make_shared<SoftTexture>();
         t->width = w;
         t->height = h;
