@@ -27,6 +27,7 @@ TEST(ImageDecode, EveryFormatDecodesToTheSamePixels)
         {"bmp 32-bit", MakeBMP(pic, 32), false, false}, {"png rgb", MakePNG(pic, PNG_RGB), false, false},
         {"png rgba", MakePNG(pic, PNG_RGBA), true, false}, {"png palette", MakePNG(pic, PNG_PALETTE), true, false},
         {"png grey", MakePNG(pic, PNG_GREY), false, true},
+        {"png grey with alpha", MakePNG(pic, PNG_GREY_ALPHA), true, true},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
