@@ -19,7 +19,7 @@ TEST_F(Afis, RowsAreTakenFromTheTopAndFreedAtTheEnd)
     a->timer = 0.5f;
     a->update();
     EXPECT_EQ(afises[1], nullptr);
-    EXPECT_EQ(ObjectState(a->obj), OBJ_CLOSED);
+    EXPECT_EQ(ObjectState(a->obj), OBJ_DISCARDED) << "closed before any sync: never sent";
     EXPECT_EQ(noafises, 3) << "the count never shrinks";
     EXPECT_EQ(tafis::cafis("four", 1, 1, 1, 1)->y, 4);
 }
