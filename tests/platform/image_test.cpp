@@ -27,6 +27,7 @@ TEST(ImageDecode, EveryFormatDecodesToTheSamePixels)
         {"bmp 32-bit", MakeBMP(pic, 32), false, false}, {"png rgb", MakePNG(pic, PNG_RGB), false, false},
         {"png rgba", MakePNG(pic, PNG_RGBA), true, false}, {"png palette", MakePNG(pic, PNG_PALETTE), true, false},
         {"png grey", MakePNG(pic, PNG_GREY), false, true},
+        {"png grey with alpha", MakePNG(pic, PNG_GREY_ALPHA), true, true},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,11 +214,14 @@ TEST(ImageLoad, HandlesPlaceTheSprite)
         const char *what;
         bool autocentre;
         float hx, hy; // -1: leave the loaded handle
+        float scale;
         int left, top;
     } cases[] = {
-        {"top-left by default", false, -1, -1, 10, 10},
-        {"auto-centred", true, -1, -1, 8, 7},
-        {"explicit handle", false, 1, 5, 9, 5},
+        {"top-left by default", false, -1, -1, 1, 10, 10},
+        {"auto-centred", true, -1, -1, 1, 8, 7},
+        {"explicit handle", false, 1, 5, 1, 9, 5},
+        {"scaled about the centre", true, -1, -1, 2, 6, 4},
+        {"scaled about a handle", false, 1, 2, 3, 7, 4},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,12 +231,15 @@ TEST(ImageLoad, HandlesPlaceTheSprite)
         AutoCentreSprites(false);
         if (c.hx >= 0)
             SetSpriteHandle(img, c.hx, c.hy);
+        SetDrawScale(c.scale, c.scale);
         DrawSprite(img, 10, 10);
+        int right = c.left + int(4 * c.scale) - 1, bottom = c.top + int(6 * c.scale) - 1;
         EXPECT_EQ(ScreenPixel(c.left, c.top).r, 255);
         EXPECT_EQ(ScreenPixel(c.left - 1, c.top).r, 0);
         EXPECT_EQ(ScreenPixel(c.left, c.top - 1).r, 0);
-        EXPECT_EQ(ScreenPixel(c.left + 3, c.top + 5).r, 255);
-        EXPECT_EQ(ScreenPixel(c.left + 4, c.top + 5).r, 0);
+        EXPECT_EQ(ScreenPixel(right, bottom).r, 255);
+        EXPECT_EQ(ScreenPixel(right + 1, bottom).r, 0);
+        EXPECT_EQ(ScreenPixel(right, bottom + 1).r, 0);
     }
 }
 
