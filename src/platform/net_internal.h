@@ -100,7 +100,7 @@ TNetLink *FindLinkPeer(THost &h, ENetPeer *peer);
 int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size);
 // Closes the copies owned by `origin` (0: every copy), as if their owner had.
 void NetDropCopies(THost &h, uint32_t origin);
-void NetCloseCopy(THost &h, const TNetObjectRef &obj);
+void NetCloseCopy(THost &h, TNetObjectRef obj); // by value: it may be the index entry it erases
 void NetSend(THost &h);
 // Accepts newcomers and stashes what arrived, without touching objects.
 void NetPump(THost &h);
