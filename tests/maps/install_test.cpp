@@ -3,6 +3,7 @@
 #include "maps.h"
 #include "maps/install.h"
 #include "maps_fixture.h"
+#include "assets/embedded_table.h"
 #include "platform/embedded.h"
 
 namespace {
@@ -35,6 +36,29 @@ TEST_F(Install, FolderWithAnyMapIsLeftAlone)
     EXPECT_EQ(installmaps(), 0);
     EXPECT_FALSE(std::filesystem::exists("tiny.vxmap"));
     ClearFiles();
+}
+
+} // namespace
+
+namespace {
+
+// The game carries every shipped map inside it, and each loads as it is.
+TEST_F(Install, EveryShippedMapIsEmbeddedAndLoads)
+{
+    const TEmbeddedBlob *table = EmbeddedTable();
+    if (!table || !table->name)
+        GTEST_SKIP() << "built without the embedded files";
+    for (const char *name : shippedmaps) {
+        SCOPED_TRACE(name);
+        const TEmbeddedBlob *found = nullptr;
+        for (const TEmbeddedBlob *b = table; b->name; b++)
+            if (std::string(b->name) == std::string(name) + ".vxmap")
+                found = b;
+        ASSERT_NE(found, nullptr);
+        std::vector<uint8_t> bytes(found->data, found->data + found->size);
+        EXPECT_EQ(loadmapbytes(name, bytes), 1) << LastMessage();
+        EXPECT_GE(nospawns, 2);
+    }
 }
 
 } // namespace

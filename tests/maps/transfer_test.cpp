@@ -130,3 +130,25 @@ TEST_F(Transfer, ImpossibleItemsAreDroppedWithAMessage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Transfer, NewMapClearsTerrainPastTheOldEdge)
+{
+    auto na = Message("na", {0, 3, 2}); // slot 1 becomes the name below
+    if (!na)
+        GTEST_SKIP() << "needs the replication layer";
+    SetString(na, 1, "next");
+    // a 20 x 20 map may keep a block far past its own edge
+    ASSERT_TRUE(loadmapbytes("old", Ints({20, 20, 0, 0, 0, 1, 3015, 3015, 3, 1, 1, 1})));
+    ASSERT_EQ(blocked[100][100], 1);
+    EXPECT_EQ(receivemap(na), 1);
+    EXPECT_EQ(blocked[100][100], 0);
+    EXPECT_EQ(noblocks, 0);
+    ASSERT_NE(chosenmap, nullptr);
+    EXPECT_EQ(chosenmap->name, "next");
+    EXPECT_EQ(nospawns, 3);
+    EXPECT_EQ(mapplayers, 2);
+}
+
+} // namespace
