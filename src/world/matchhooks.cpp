@@ -9,10 +9,6 @@ void musicstep() {}
 void slrem() {}
 void stopbarrackslasers() {}
 
-void updatestripes() {}
-void drawmines() {}
-void updatelights() {}
 void updateunitexps() {}
 void updatefballs() {}
 void updaterfballs() {}
-void drawblocks() {}
