@@ -5,7 +5,9 @@
 #include "frontend/stripe.h"
 #include "maps/block.h"
 #include "maps_fixture.h"
+#include "platform/draw.h"
 #include "units/mine.h"
+#include "world/matchhooks.h"
 
 namespace {
 
@@ -92,6 +94,24 @@ TEST_F(MapObjects, StripeRunsToItsEndAndStartsOver)
     EXPECT_NEAR(far, 132, 3.01);
     EXPECT_GE(s->s, 3);
     EXPECT_LT(s->s, 7);
+}
+
+// The match frame's passes over the map's tables skip the empty slots.
+TEST_F(MapObjects, FramePassesVisitEveryLiveObject)
+{
+    ASSERT_TRUE(loadmapbytes("m", Ints({20, 20, 0, 0, 3, 100, 100, 0, 0, 400, 400, 2, 0, 0, 3, 1, 1, 1, 315, 315, 3,
+                                        255, 0, 0, 1, 45, 45, 135, 45, 1, 1, 1, 0, 1, 300, 300, 0, -5, 5, 1, 1, 1, 0})));
+    tilegrid[3][3] = tilegrid[13][13] = nullptr;
+    minimapredraw = 1;
+    drawblocks();
+    drawmines();
+    updatestripes();
+    updatelights();
+    minimapredraw = 0;
+    EXPECT_EQ(PixelPtr(minimap, 52, 52)[2], 255) << "the block plotted itself";
+    EXPECT_EQ(tilegrid[3][3], mines[1]);
+    EXPECT_EQ(tilegrid[13][13], mines[3]);
+    EXPECT_GT(stripes[1]->x, 45);
 }
 
 } // namespace
