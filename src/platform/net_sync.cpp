@@ -49,9 +49,10 @@ static TPacketList &Group(std::vector<std::pair<uint32_t, TPacketList>> &groups,
     return groups.back().second;
 }
 
-static void Accept(THost &h, ENetPeer *peer)
+static void Accept(THost &h, ENetPeer *peer, uint32_t version)
 {
-    if (h.mode != HOST_LISTEN || h.links.size() >= NET_MAXPEERS || h.nextpeerid > 0xffff) {
+    bool full = h.links.size() >= NET_MAXPEERS || h.nextpeerid > 0xffff;
+    if (h.mode != HOST_LISTEN || full || version != NET_VERSION) {
         enet_peer_disconnect_now(peer, 0);
         return;
     }
@@ -85,7 +86,7 @@ void NetPump(THost &h)
         TNetLink *l = ev.peer ? FindLinkPeer(h, ev.peer) : nullptr;
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            Accept(h, ev.peer);
+            Accept(h, ev.peer, ev.data);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             if (l) {
@@ -274,8 +275,10 @@ static void SendMessages(THost &h)
 
 void NetSend(THost &h)
 {
-    SendObjects(h);
+    // Messages first: a start position sent with the "go" of the same frame
+    // should not trail it.
     SendMessages(h);
+    SendObjects(h);
     if (!h.enet)
         return;
     enet_host_flush(h.enet);
