@@ -173,7 +173,7 @@ TEST(ImageLoad, StripFrameKIsCellK)
         {"vertical strip", 1, 6, 0, 6, 4096},
         {"from a later cell", 1, 6, 2, 3, 4096},
         {"grid of cells", 4, 10, 0, 10, 4096},
-        {"split into pages", 1, 6, 0, 6, 4}, // two cells of 2 px per page
+        {"split into pages", 1, 6, 0, 6, 9}, // two cells (with their borders) per page
         {"grid split into pages", 4, 10, 1, 9, 7},
     };
     for (auto &c : cases) {
@@ -267,7 +267,7 @@ TEST(ImageLoad, RotationTurnsAboutTheHandle)
 TEST(ImageLoad, TexturesAreReleasedWithTheImage)
 {
     FreshDisplay();
-    HeadlessSetMaxTextureSize(4);
+    HeadlessSetMaxTextureSize(9);
     registerstrip("strip6.png", 6);
     int before = HeadlessTextureCount();
     {
@@ -279,4 +279,29 @@ TEST(ImageLoad, TexturesAreReleasedWithTheImage)
     UseBackend(BackendKind::Headless); // a new backend: the old ids mean nothing there
     kept.reset();
     EXPECT_EQ(HeadlessTextureCount(), 0);
+}
+
+TEST(ImageLoad, FilteredFramesDoNotBleedIntoTheirNeighbours)
+{
+    Picture pic = SolidPicture(2, 4, RED);
+    for (int y = 2; y < 4; y++)
+        pic[y] = {GREEN, GREEN};
+    RegisterBytes("twoframes.png", MakePNG(pic, PNG_RGB));
+    for (int maxtexture : {4096, 3}) { // also when the border does not fit
+        FreshDisplay(32, 32);
+        HeadlessSetMaxTextureSize(maxtexture);
+        auto img = LoadSpriteStrip("twoframes.png", 2, 2, 0, 2, SPRITE_FILTERED);
+        ASSERT_NE(img, nullptr);
+        SetBlend(BLEND_SOLID);
+        SetDrawScale(8, 8);
+        DrawSprite(img, 0, 0, 0);
+        DrawSprite(img, 16, 0, 1);
+        // the frames may sit side by side or one above the other in a page
+        for (int i = 0; i < 16; i++) {
+            EXPECT_EQ(ScreenPixel(15, i).g, 0) << maxtexture; // right edge of the red frame
+            EXPECT_EQ(ScreenPixel(i, 15).g, 0) << maxtexture; // bottom edge
+            EXPECT_EQ(ScreenPixel(16, i).r, 0) << maxtexture; // left edge of the green frame
+            EXPECT_EQ(ScreenPixel(16 + i, 0).r, 0) << maxtexture; // top edge
+        }
+    }
 }
