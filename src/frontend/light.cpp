@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "units/unit.h"
 #include "world/geometry.h"
+#include "world/matchhooks.h"
 #include "world/world.h"
 
 static const float DEG = 3.14159265f / 180;
@@ -65,4 +66,11 @@ void tlight::update()
             if (tableget(lights, place).get() == this)
                 tableclear(lights, place);
     }
+}
+
+void updatelights()
+{
+    for (int i = 1; i <= tablelast(lights, nolights); i++)
+        if (auto l = lights[i]) // held: a light may remove itself
+            l->update();
 }

@@ -6,6 +6,7 @@
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "world/geometry.h"
+#include "world/matchhooks.h"
 #include "world/world.h"
 
 static const float DEG = 3.14159265f / 180;
@@ -49,4 +50,11 @@ void tstripe::update()
         y = float(iy);
         s = RandomFloat(3, 7);
     }
+}
+
+void updatestripes()
+{
+    for (int i = 1; i <= tablelast(stripes, nostripes); i++)
+        if (auto s = stripes[i]) // held: an update may clear its entry
+            s->update();
 }

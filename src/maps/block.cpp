@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "platform/draw.h"
 #include "world/geometry.h"
+#include "world/matchhooks.h"
 #include "world/minimap.h"
 #include "world/world.h"
 
@@ -38,4 +39,11 @@ void tblock::draw()
     SetColor(r, g, b);
     DrawSprite(blockkinds[kind], float(x), float(y));
     SetColor(255, 255, 255);
+}
+
+void drawblocks()
+{
+    for (int i = 1; i <= tablelast(blocks, noblocks); i++)
+        if (blocks[i])
+            blocks[i]->draw();
 }

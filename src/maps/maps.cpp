@@ -91,6 +91,12 @@ static void addlights(const std::vector<TMapLight> &list)
     }
 }
 
+void clearallgrids()
+{
+    cleargrids(GRIDSIZE - 1, GRIDSIZE - 1);
+    clearcells(50, 50);
+}
+
 // Nothing stands on tile (0, 0): empty slots are stored there.
 static void cleartilezero()
 {
@@ -115,8 +121,7 @@ static void applymap(const TMapData &m)
 {
     clearminimap();
     previewshown = 0;
-    cleargrids(GRIDSIZE - 1, GRIDSIZE - 1);
-    clearcells(50, 50);
+    clearallgrids();
     if (m.sections >= MAPSEC_SIZE) {
         mapw = m.w;
         maph = m.h;

@@ -40,6 +40,10 @@ int previewmapbytes(const std::string &name, const std::vector<uint8_t> &bytes);
 // The world's map content as a file would hold it.
 TMapData currentmap();
 
+// Empties tilegrid, blocked, the territory grids and the cells lists over
+// the whole grids.
+void clearallgrids();
+
 // Shows a refusal to the user.
 void mapmessage(const std::string &text);
 void resetmaps();

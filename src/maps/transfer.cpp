@@ -70,14 +70,9 @@ static int receivename(const TNetObjectRef &msg)
     tablereset(stripes, nostripes);
     tablereset(lights, nolights);
     tablereset(mines, nomines);
-    for (int i = 0; i <= mapw && i < GRIDSIZE; i++)
-        for (int j = 0; j <= maph && j < GRIDSIZE; j++) {
-            tilegrid[i][j] = nullptr;
-            blocked[i][j] = tilemark[i][j] = tilemark2[i][j] = 0;
-        }
-    for (int i = 0; i <= mapw / 4 && i < GRIDSIZE; i++)
-        for (int j = 0; j <= maph / 4 && j < GRIDSIZE; j++)
-            cells[i][j].clear();
+    // the whole grids, not just the old size: the new map may be larger and
+    // terrain may lie past a map's own edge
+    clearallgrids();
     return 1;
 }
 

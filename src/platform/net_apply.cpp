@@ -97,7 +97,7 @@ static void ApplyUpdate(THost &h, const TNetPacket &p, const TNetRecord &r)
     }
 }
 
-void NetCloseCopy(THost &h, const TNetObjectRef &obj)
+void NetCloseCopy(THost &h, TNetObjectRef obj)
 {
     if (!obj || obj->local || obj->state == OBJ_CLOSED)
         return;

@@ -49,9 +49,10 @@ static TPacketList &Group(std::vector<std::pair<uint32_t, TPacketList>> &groups,
     return groups.back().second;
 }
 
-static void Accept(THost &h, ENetPeer *peer)
+static void Accept(THost &h, ENetPeer *peer, uint32_t version)
 {
-    if (h.mode != HOST_LISTEN || h.links.size() >= NET_MAXPEERS || h.nextpeerid > 0xffff) {
+    bool full = h.links.size() >= NET_MAXPEERS || h.nextpeerid > 0xffff;
+    if (h.mode != HOST_LISTEN || full || version != NET_VERSION) {
         enet_peer_disconnect_now(peer, 0);
         return;
     }
@@ -67,13 +68,15 @@ static void Accept(THost &h, ENetPeer *peer)
 
 static void Stash(THost &h, uint32_t from, ENetPacket *packet)
 {
-    if (h.stash.size() >= NET_MAXEVENTS) {
-        if (packet)
-            enet_packet_destroy(packet);
+    size_t bytes = packet ? packet->dataLength : 0;
+    // A departure is always kept: its objects must close.
+    if (packet && (h.stash.size() >= NET_MAXEVENTS || h.stashbytes + bytes > NET_MAXSTASH)) {
+        enet_packet_destroy(packet);
         h.stats.dropped++;
         return;
     }
     h.stash.push_back({from, packet});
+    h.stashbytes += bytes;
 }
 
 void NetPump(THost &h)
@@ -85,7 +88,7 @@ void NetPump(THost &h)
         TNetLink *l = ev.peer ? FindLinkPeer(h, ev.peer) : nullptr;
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            Accept(h, ev.peer);
+            Accept(h, ev.peer, ev.data);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             if (l) {
@@ -114,6 +117,7 @@ void NetDropStash(THost &h)
         if (s.packet)
             enet_packet_destroy(s.packet);
     h.stash.clear();
+    h.stashbytes = 0;
 }
 
 static void Receive(THost &h)
@@ -129,6 +133,7 @@ static void Receive(THost &h)
         }
     }
     h.stash.clear();
+    h.stashbytes = 0;
 }
 
 void NetStartSync(THost &h)
@@ -274,8 +279,10 @@ static void SendMessages(THost &h)
 
 void NetSend(THost &h)
 {
-    SendObjects(h);
+    // Messages first: a start position sent with the "go" of the same frame
+    // should not trail it.
     SendMessages(h);
+    SendObjects(h);
     if (!h.enet)
         return;
     enet_host_flush(h.enet);

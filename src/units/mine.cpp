@@ -4,6 +4,7 @@
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "world/geometry.h"
+#include "world/matchhooks.h"
 #include "world/world.h"
 
 std::shared_ptr<tmine> tmine::cmine(int x, int y)
@@ -41,4 +42,11 @@ void tmine::draw()
     }
     if (cargo <= 0 && tableget(mines, place).get() == this)
         tableclear(mines, place);
+}
+
+void drawmines()
+{
+    for (int i = 1; i <= tablelast(mines, nomines); i++)
+        if (auto m = mines[i]) // held: an empty deposit leaves the table
+            m->draw();
 }

@@ -7,12 +7,7 @@ void drawinterface() {}
 void buildkeys() {}
 void musicstep() {}
 void slrem() {}
-void stopbarrackslasers() {}
 
-void updatestripes() {}
-void drawmines() {}
-void updatelights() {}
 void updateunitexps() {}
 void updatefballs() {}
 void updaterfballs() {}
-void drawblocks() {}

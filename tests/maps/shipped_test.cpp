@@ -11,6 +11,8 @@
 
 #include "maps.h"
 #include "maps/mapfile.h"
+#include "maps/spawn.h"
+#include "units/mine.h"
 #include "maps_fixture.h"
 
 namespace {
@@ -141,12 +143,79 @@ TEST_F(ShippedMaps, LayoutFavoursNoStart)
     }
 }
 
+// Holds for every map, the six-player one included: each start is as far
+// from the centre as the others and has as many mines close by.
+TEST_F(ShippedMaps, StartsAreAlike)
+{
+    for (const Shipped &s : shipped) {
+        SCOPED_TRACE(s.name);
+        TMapData m;
+        std::string error;
+        ASSERT_TRUE(ParseMap(Slurp(std::string(s.name) + ".vxmap"), m, error));
+        float centre = s.size * 30 / 2.0f, r0 = -1;
+        int home0 = -1;
+        for (auto &p : m.spawns) {
+            float r = std::hypot(p.x - centre, p.y - centre);
+            int home = 0;
+            for (auto &q : m.mines)
+                home += std::hypot(q.x - p.x, q.y - p.y) <= 8 * 30;
+            if (r0 < 0) {
+                r0 = r;
+                home0 = home;
+            }
+            EXPECT_NEAR(r, r0, 1.5f * 30) << p.x << "," << p.y;
+            EXPECT_EQ(home, home0) << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST_F(ShippedMaps, GeneratorIsDeterministic)
 {
     auto first = Slurp("octagon.vxmap");
     ASSERT_FALSE(first.empty());
     ASSERT_TRUE(GenerateMaps("."));
     EXPECT_EQ(Slurp("octagon.vxmap"), first);
+}
+
+} // namespace
+
+namespace {
+
+using ShippedInGame = MapsTest;
+
+// Through the game's own loader: the grids it fills keep every start
+// connected, and saving gives back the shipped bytes.
+TEST_F(ShippedInGame, LoadIntoTheWorldAndSaveBackUnchanged)
+{
+    ASSERT_TRUE(GenerateMaps("."));
+    for (const Shipped &s : shipped) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(loadmap(s.name), 1) << LastMessage();
+        EXPECT_EQ(mapw, s.size);
+        EXPECT_EQ(nospawns, s.players);
+        EXPECT_EQ(mapplayers, s.players);
+        // flood fill over the world's blocked grid from the first start
+        std::vector<char> seen(GRIDSIZE * GRIDSIZE, 0);
+        std::deque<std::pair<int, int>> q{{spawns[1]->x / 30, spawns[1]->y / 30}};
+        seen[q.front().first * GRIDSIZE + q.front().second] = 1;
+        while (!q.empty()) {
+            auto [i, j] = q.front();
+            q.pop_front();
+            for (auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                int a = i + di, b = j + dj;
+                if (a >= 0 && b >= 0 && a < mapw && b < maph && !blocked[a][b] && !seen[a * GRIDSIZE + b]) {
+                    seen[a * GRIDSIZE + b] = 1;
+                    q.push_back({a, b});
+                }
+            }
+        }
+        for (int i = 1; i <= nospawns; i++)
+            EXPECT_TRUE(seen[(spawns[i]->x / 30) * GRIDSIZE + spawns[i]->y / 30]) << i;
+        for (int i = 1; i <= nomines; i++)
+            EXPECT_EQ(tilegrid[int(mines[i]->x) / 30][int(mines[i]->y) / 30], mines[i]);
+        ASSERT_TRUE(savemap("copy"));
+        EXPECT_EQ(ReadBytes("copy.vxmap"), ReadBytes(std::string(s.name) + ".vxmap"));
+    }
 }
 
 } // namespace

@@ -94,6 +94,8 @@ TEST(Font, BadFontsGiveNull)
     ASSERT_TRUE(registerfont());
     EXPECT_EQ(LoadFont("sans.ttf", 0), nullptr);
     EXPECT_EQ(LoadFont("sans.ttf", -5), nullptr);
+    EXPECT_EQ(LoadFont("sans.ttf", 100000), nullptr);
+    EXPECT_NE(LoadFont("sans.ttf", 128), nullptr); // the largest fits one texture
     SetFont(nullptr);
     DrawString("no font", 1, 1); // recorded, draws nothing
     EXPECT_EQ(HeadlessDrawList().back().text, "no font");

@@ -14,14 +14,14 @@ struct RawClient {
     uint32_t id = 0;
 
     // Connects while servicing `server` from this thread, bounded.
-    bool Join(const THostRef &server, int port)
+    bool Join(const THostRef &server, int port, uint32_t version = NET_VERSION)
     {
         enet = enet_host_create(nullptr, 1, 2, 0, 0);
         ENetAddress a;
         enet_address_set_host_ip(&a, "127.0.0.1");
         a.port = uint16_t(port);
-        peer = enet ? enet_host_connect(enet, &a, 2, 0) : nullptr;
-        for (int i = 0; peer && i < 2000 && !id; i++) {
+        peer = enet ? enet_host_connect(enet, &a, 2, version) : nullptr;
+        for (int i = 0; peer && i < 300 && !id; i++) {
             SyncHost(server);
             ENetEvent ev;
             while (!id && enet_host_service(enet, &ev, 1) > 0)
@@ -184,6 +184,16 @@ TEST(NetHostile, MalformedAndForgedPacketsAreDroppedAndCounted)
         return HostObjects(c, HOSTOBJ_ALL).size() == 3;
     }, 500));
     EXPECT_EQ(HostStats(a).dropped, dropped);
+}
+
+TEST(NetHostile, ClientOfAnotherProtocolVersionIsRefused)
+{
+    int port = FreePort();
+    auto a = CreateHost();
+    ASSERT_EQ(ListenHostAt(a, "127.0.0.1", port), 1);
+    RawClient x;
+    EXPECT_FALSE(x.Join(a, port, NET_VERSION + 1));
+    EXPECT_EQ(HostPeers(a), 0);
 }
 
 TEST(NetHostile, PeerCannotFloodTheHostWithObjects)

@@ -165,6 +165,35 @@ TEST_F(Star, LateJoinerReceivesEveryLiveObjectExactlyOnce)
     EXPECT_EQ(HostObjects(d, HOSTOBJ_ALL).size(), 4u);
 }
 
+TEST_F(Star, LargeSnapshotArrivesWholeAcrossManyPackets)
+{
+    const int count = 3000; // ~400 KB of slots: many packets, many fragments
+    for (int i = 0; i < count; i++) {
+        auto o = CreateObject(a);
+        SetInt(o, 0, i);
+        SetString(o, 1, std::string(120, char('a' + i % 26)));
+    }
+    auto d = CreateHost();
+    ASSERT_EQ(JoinHost(a, d, port), 1);
+    std::vector<int> seen(count, 0);
+    int total = 0;
+    SyncUntil({a, d}, [&] {
+        for (auto &o : HostObjects(d, HOSTOBJ_CREATED)) {
+            int i = GetInt(o, 0);
+            if (i < 0 || i >= count)
+                return true; // fails below
+            EXPECT_EQ(GetString(o, 1), std::string(120, char('a' + i % 26)));
+            seen[i]++;
+            total++;
+        }
+        return total >= count;
+    });
+    EXPECT_EQ(total, count);
+    for (int i = 0; i < count; i++)
+        ASSERT_EQ(seen[i], 1) << i;
+    EXPECT_EQ(HostStats(d).dropped, 0);
+}
+
 TEST_F(Star, MessagesReachOnlyTheOwnerOfTheirTargetOnce)
 {
     auto target = CreateObject(b);

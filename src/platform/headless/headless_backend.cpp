@@ -24,7 +24,9 @@ enum { TICKS_PER_MS = 600, TICKS_PER_FRAME = 10000 };
 
 class HeadlessBackend : public Backend {
 public:
-    int width = 0, height = 0;
+    int width = 0, height = 0, depth = 0, rate = 0;
+    std::string title, question;
+    bool mousevisible = true;
     int64_t clock = 0;   // ticks
     int64_t mixcarry = 0; // ticks not yet turned into whole sound frames
     int answer = 0;
@@ -40,12 +42,14 @@ public:
     std::vector<Vertex> pendingv;
     std::vector<PendingRun> pending;
 
-    int OpenDisplay(int w, int h, int, int) override
+    int OpenDisplay(int w, int h, int d, int hz) override
     {
         if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
             return 0;
         width = w;
         height = h;
+        depth = d;
+        rate = hz;
         SoftResize(screen, w, h);
         clearpending = false;
         pending.clear();
@@ -54,12 +58,18 @@ public:
     }
     int DisplayWidth() override { return width; }
     int DisplayHeight() override { return height; }
-    int AskYesNo(const std::string &) override { return answer; }
+    int AskYesNo(const std::string &text) override
+    {
+        question = text;
+        return answer;
+    }
+    void SetWindowTitle(const std::string &t) override { title = t; }
+    void SetMouseVisible(bool v) override { mousevisible = v; }
 
     int CreateTexture(const uint8_t *rgba, int w, int h, bool filtered) override
     {
-        if (!rgba || w <= 0 || h <= 0)
-            return 0;
+        if (!rgba || w <= 0 || h <= 0 || w > maxtexture || h > maxtexture)
+            return 0; // as a GL driver refuses what exceeds its limit
         auto t = std::make_shared<SoftTexture>();
         t->width = w;
         t->height = h;
@@ -182,3 +192,8 @@ void HeadlessSetMaxTextureSize(int side)
         headless()->maxtexture = side;
 }
 int HeadlessTextureCount() { return headless() ? int(headless()->textures.size()) : 0; }
+int HeadlessDisplayDepth() { return headless() ? headless()->depth : 0; }
+int HeadlessDisplayRate() { return headless() ? headless()->rate : 0; }
+std::string HeadlessWindowTitle() { return headless() ? headless()->title : ""; }
+std::string HeadlessLastQuestion() { return headless() ? headless()->question : ""; }
+bool HeadlessMouseVisible() { return headless() ? headless()->mousevisible : true; }
