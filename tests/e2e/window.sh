@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The real game in a real window: answer the full-screen question, read the
+# test pattern's pixels back from the X server, move the pointer, leave on
+# Escape. Every wait is bounded; Xvfb and the game die with the script.
+# Usage: window.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
+source "$src/tests/e2e/xvfb.bash"
+
+work="$(mktemp -d)"
+game=""
+cleanup() {
+  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then kill "$game" 2>/dev/null || true; fi
+  stopxvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window: $*" >&2
+  [ -f "$work/game.log" ] && tail -n 20 "$work/game.log" >&2
+  exit 1
+}
+
+# The id of the first top-level window named Vexidor with the given size, if any.
+findwindow() {
+  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) { print $1; exit }'
+}
+
+waitwindow() {
+  local i id
+  for i in $(seq 1 150); do
+    id="$(findwindow "$1")"
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+startxvfb 800x600x24
+export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+cd "$work"
+"$build/vexidor" >"$work/game.log" 2>&1 &
+game=$!
+
+# The question comes first, before any game window: Escape answers No.
+box="$(waitwindow 240x)" || fail "no full-screen question"
+xdotool windowfocus "$box" key Escape
+
+win="$(waitwindow 640x480)" || fail "no 640x480 window after answering No"
+xdotool mousemove --window "$win" 500 200
+sleep 1.5
+
+xwd -silent -id "$win" -out "$work/shot.xwd"
+# x,y  r g b  of the test pattern (see src/app/testpattern.h)
+expected="
+630,470 0 0 48
+25,65 128 128 128
+70,110 200 100 0
+194,110 200 100 0
+318,110 164 114 64
+442,110 228 178 128
+566,110 100 50 0
+80,260 255 255 48
+66,246 0 0 48
+500,200 255 255 48
+"
+points="$(echo "$expected" | awk 'NF { print $1 }')"
+got="$(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" $points)" || fail "cannot read the screen dump"
+bad=0
+while read -r point r g b; do
+  [ -n "$point" ] || continue
+  line="$(echo "$got" | awk -v p="$point" '{ if ($1 "," $2 == p) print $3, $4, $5 }')"
+  read -r gr gg gb <<<"$line"
+  for pair in "$r $gr" "$g $gg" "$b $gb"; do
+    set -- $pair
+    d=$(( $1 - $2 )); d=${d#-}
+    if [ "$d" -gt 3 ]; then
+      echo "window: pixel $point is $gr $gg $gb, expected $r $g $b" >&2
+      bad=1
+      break
+    fi
+  done
+done <<<"$expected"
+[ "$bad" -eq 0 ] || fail "test pattern pixels differ"
+
+xdotool windowfocus "$win" key Escape
+for i in $(seq 1 100); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "game still running 10 s after Escape"
+wait "$game" && status=0 || status=$?
+game=""
+[ "$status" -eq 0 ] || fail "game exited with status $status"
+echo "window: test pattern checked, game left on Escape"
