@@ -66,3 +66,6 @@ public:
 };
 
 Backend &CurrentBackend();
+// Counts backend switches: an object that outlives a switch must not hand
+// its texture ids to the new backend.
+int BackendGeneration();

@@ -5,19 +5,27 @@
 
 #include <memory>
 
-static std::unique_ptr<Backend> backend;
+// Deliberately never destroyed at exit: images and fonts held by globals
+// release their textures during static destruction, and must find it alive.
+static Backend *backend;
 static BackendKind backendkind = BackendKind::Headless;
+static int generation;
 
 void UseBackend(BackendKind kind)
 {
-    if (backend)
+    if (backend) {
         backend->CloseDisplay();
+        delete backend;
+    }
     backendkind = kind;
     if (kind == BackendKind::Sdl)
-        backend = CreateSdlBackend();
+        backend = CreateSdlBackend().release();
     else
-        backend = CreateHeadlessBackend();
+        backend = CreateHeadlessBackend().release();
+    generation++;
 }
+
+int BackendGeneration() { return generation; }
 
 BackendKind CurrentBackendKind() { return backendkind; }
 

@@ -21,6 +21,9 @@ enum { FONT_SMOOTH = 4 };
 struct TImage; // decoded picture (one or more frames) with its handle
 struct TFont;
 
+// Back to the start-up state: white, opaque, additive, no transform, no font.
+void ResetDrawState();
+
 void SetColor(int r, int g, int b);
 void GetColor(int &r, int &g, int &b);
 void SetAlpha(float a);

@@ -21,6 +21,8 @@ public:
 };
 
 enum { SOUND_LOOP = 1 };
+// Stops every channel: each test starts silent.
+void ResetSound();
 // An embedded WAV by name, else a WAV file on disk by path (music). Null when
 // neither exists or the bytes are no PCM WAV.
 std::shared_ptr<TSound> LoadSoundEffect(const std::string &name, int flags = 0);

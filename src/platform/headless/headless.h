@@ -1,6 +1,7 @@
 // The headless backend: no window, no sound device. Its clock is virtual
-// (ShowFrame advances it by 1000/60 ms), tests inject input through the
-// Input* functions of input.h, and every draw call is recorded.
+// (ShowFrame advances it by 1000/60 ms, and the sound channels with it),
+// tests inject input through the Input* functions of input.h, every draw call
+// is recorded, and GrabScreen renders the frame in software.
 #pragma once
 #include "platform/backend.h"
 
@@ -15,3 +16,5 @@ const std::vector<DrawRecord> &HeadlessLastFrame(); // draws of the last shown f
 void HeadlessSetAnswer(int yesno);                  // what AskYesNo answers
 void HeadlessAdvanceClock(int ms);
 int HeadlessFramesShown();
+void HeadlessSetMaxTextureSize(int side); // default 4096, as small GL drivers
+int HeadlessTextureCount();               // textures alive, to spot leaks

@@ -1,47 +1,138 @@
 #include "platform/headless/headless.h"
 #include "platform/display.h"
+#include "platform/headless/raster.h"
+#include "platform/mixer.h"
+
+#include <unordered_map>
 
 namespace {
+
+// Draws since the last clear wait here and are rasterised only when somebody
+// reads the screen: the simulator and most tests never look at pixels.
+struct PendingRun {
+    std::shared_ptr<SoftTexture> tex;
+    int blend;
+    size_t first, count;
+};
+
+enum { PENDING_LIMIT = 1 << 20 }; // vertices held before they are drawn anyway
 
 class HeadlessBackend : public Backend {
 public:
     int width = 0, height = 0;
     double clock = 0;
+    double mixcarry = 0;
     int answer = 0;
     int frames = 0;
+    int maxtexture = 4096;
+    int nexttexture = 1;
     std::vector<DrawRecord> drawn, lastframe;
+    std::unordered_map<int, std::shared_ptr<SoftTexture>> textures;
+    std::shared_ptr<SoftTexture> white = std::make_shared<SoftTexture>();
+    SoftTarget screen;
+    std::vector<Vertex> pendingv;
+    std::vector<PendingRun> pending;
 
     int OpenDisplay(int w, int h, int, int) override
     {
+        if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+            return 0;
         width = w;
         height = h;
+        SoftResize(screen, w, h);
+        pending.clear();
+        pendingv.clear();
         return 1;
     }
     int DisplayWidth() override { return width; }
     int DisplayHeight() override { return height; }
     int AskYesNo(const std::string &) override { return answer; }
-    int CreateTexture(const uint8_t *, int, int, bool) override { return 1; }
-    void DeleteTexture(int) override {}
-    int MaxTextureSize() override { return 16384; }
-    void DrawTriangles(int, int, const Vertex *, size_t) override {}
-    void Clear(int, int, int) override {}
+
+    int CreateTexture(const uint8_t *rgba, int w, int h, bool filtered) override
+    {
+        if (!rgba || w <= 0 || h <= 0)
+            return 0;
+        auto t = std::make_shared<SoftTexture>();
+        t->width = w;
+        t->height = h;
+        t->filtered = filtered;
+        t->rgba.assign(rgba, rgba + size_t(w) * h * 4);
+        int id = nexttexture++;
+        textures[id] = t;
+        return id;
+    }
+    void DeleteTexture(int id) override { textures.erase(id); }
+    int MaxTextureSize() override { return maxtexture; }
+
+    void DrawTriangles(int texture, int blend, const Vertex *v, size_t count) override
+    {
+        if (!v || count < 3 || width <= 0)
+            return;
+        std::shared_ptr<SoftTexture> tex = white;
+        if (texture != 0) {
+            auto it = textures.find(texture);
+            if (it == textures.end())
+                return;
+            tex = it->second;
+        }
+        if (!pending.empty() && pending.back().tex == tex && pending.back().blend == blend)
+            pending.back().count += count;
+        else
+            pending.push_back({tex, blend, pendingv.size(), count});
+        pendingv.insert(pendingv.end(), v, v + count);
+        if (pendingv.size() > PENDING_LIMIT)
+            Flush();
+    }
+    void Flush()
+    {
+        for (auto &run : pending)
+            SoftTriangles(screen, *run.tex, run.blend, &pendingv[run.first], run.count);
+        pending.clear();
+        pendingv.clear();
+    }
+    void Clear(int r, int g, int b) override
+    {
+        pending.clear();
+        pendingv.clear();
+        SoftClear(screen, r, g, b);
+    }
     void Present(int) override
     {
         lastframe.swap(drawn);
         drawn.clear();
-        clock += 1000.0 / 60;
         frames++;
+        Advance(1000.0 / 60);
     }
-    void ReadPixels(int, int, int w, int h, uint8_t *bgr) override
+    void ReadPixels(int x, int y, int w, int h, uint8_t *bgr) override
     {
-        for (size_t i = 0; i < size_t(w) * h * 3; i++)
-            bgr[i] = 0;
+        Flush();
+        for (int row = 0; row < h; row++)
+            for (int col = 0; col < w; col++) {
+                uint8_t *dst = bgr + (size_t(row) * w + col) * 3;
+                int sx = x + col, sy = y + row;
+                bool on = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height;
+                const uint8_t *src = on ? &screen.bgr[(size_t(sy) * screen.width + sx) * 3] : nullptr;
+                for (int i = 0; i < 3; i++)
+                    dst[i] = src ? src[i] : 0;
+            }
     }
     void PumpEvents() override {}
     int Milliseconds() override { return int(clock); }
-    void Delay(int ms) override { clock += ms; }
+    void Delay(int ms) override { Advance(ms); }
     bool WantsRecords() const override { return true; }
     void Record(const DrawRecord &r) override { drawn.push_back(r); }
+
+    // Time moves only here; the sound channels move with it.
+    void Advance(double ms)
+    {
+        if (ms <= 0)
+            return;
+        clock += ms;
+        double n = ms * int(MIX_RATE) / 1000 + mixcarry;
+        int whole = int(n);
+        mixcarry = n - whole;
+        MixAudio(nullptr, whole);
+    }
 };
 
 HeadlessBackend *headless()
@@ -67,6 +158,12 @@ void HeadlessSetAnswer(int yesno)
 void HeadlessAdvanceClock(int ms)
 {
     if (headless())
-        headless()->clock += ms;
+        headless()->Advance(ms);
 }
 int HeadlessFramesShown() { return headless() ? headless()->frames : 0; }
+void HeadlessSetMaxTextureSize(int side)
+{
+    if (headless() && side > 0)
+        headless()->maxtexture = side;
+}
+int HeadlessTextureCount() { return headless() ? int(headless()->textures.size()) : 0; }

@@ -1,0 +1,24 @@
+#include "platform/decode.h"
+
+#include <cstring>
+
+bool DecodeSizeOk(long long w, long long h)
+{
+    return w > 0 && h > 0 && w <= DECODE_MAX_SIDE && h <= DECODE_MAX_SIDE && w * h <= DECODE_MAX_PIXELS;
+}
+
+bool DecodeImage(const uint8_t *data, size_t size, RawImage &out)
+{
+    out = RawImage{};
+    if (!data || size < 8)
+        return false;
+    static const uint8_t pngsig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    bool ok = false;
+    if (std::memcmp(data, pngsig, 8) == 0)
+        ok = DecodePNG(data, size, out);
+    else if (data[0] == 'B' && data[1] == 'M')
+        ok = DecodeBMP(data, size, out);
+    if (!ok)
+        out = RawImage{};
+    return ok;
+}

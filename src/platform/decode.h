@@ -1,0 +1,18 @@
+// Picture decoding by content: the first bytes say BMP or PNG, never the name.
+// Every decoder is bounds-checked; bad, truncated or oversized input gives false.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum { DECODE_MAX_SIDE = 8192, DECODE_MAX_PIXELS = 16 * 1024 * 1024 };
+
+struct RawImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // straight alpha, rows top to bottom
+};
+
+bool DecodeImage(const uint8_t *data, size_t size, RawImage &out);
+bool DecodeBMP(const uint8_t *data, size_t size, RawImage &out);
+bool DecodePNG(const uint8_t *data, size_t size, RawImage &out);
+bool DecodeSizeOk(long long w, long long h);

@@ -1,0 +1,275 @@
+// Image loading: formats by content, flags, strips, atlas pages and handles.
+#include "image_fixture.h"
+#include "platform/decode.h"
+
+#include <gtest/gtest.h>
+
+static const Rgba RED{255, 0, 0, 255}, BLACK{0, 0, 0, 255}, GREEN{0, 255, 0, 255};
+
+// 4 x 2: red, black, green, half-transparent blue / a row of grey levels
+static Picture testpicture()
+{
+    Picture p = SolidPicture(4, 2, RED);
+    p[0] = {RED, BLACK, GREEN, {0, 0, 255, 128}};
+    p[1] = {{10, 10, 10, 255}, {90, 90, 90, 255}, {170, 170, 170, 255}, {250, 250, 250, 255}};
+    return p;
+}
+
+TEST(ImageDecode, EveryFormatDecodesToTheSamePixels)
+{
+    Picture pic = testpicture();
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        bool alpha, grey;
+    } cases[] = {
+        {"bmp 8-bit", MakeBMP(pic, 8), false, false},   {"bmp 24-bit", MakeBMP(pic, 24), false, false},
+        {"bmp 32-bit", MakeBMP(pic, 32), false, false}, {"png rgb", MakePNG(pic, PNG_RGB), false, false},
+        {"png rgba", MakePNG(pic, PNG_RGBA), true, false}, {"png palette", MakePNG(pic, PNG_PALETTE), true, false},
+        {"png grey", MakePNG(pic, PNG_GREY), false, true},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RawImage raw;
+        ASSERT_TRUE(DecodeImage(c.bytes.data(), c.bytes.size(), raw));
+        ASSERT_EQ(raw.width, 4);
+        ASSERT_EQ(raw.height, 2);
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 4; x++) {
+                const uint8_t *px = &raw.rgba[(y * 4 + x) * 4];
+                Rgba want = pic[y][x];
+                if (c.grey)
+                    want.g = want.b = want.r;
+                EXPECT_EQ(px[0], want.r) << x << "," << y;
+                EXPECT_EQ(px[1], want.g) << x << "," << y;
+                EXPECT_EQ(px[2], want.b) << x << "," << y;
+                EXPECT_EQ(px[3], c.alpha ? want.a : 255) << x << "," << y;
+            }
+    }
+}
+
+TEST(ImageDecode, BrokenFilesGiveNothing)
+{
+    Picture pic = testpicture();
+    std::vector<uint8_t> bmp = MakeBMP(pic, 24), png = MakePNG(pic, PNG_RGB);
+    auto with = [](std::vector<uint8_t> b, size_t at, uint8_t v) {
+        b[at] = v;
+        return b;
+    };
+    auto cut = [](std::vector<uint8_t> b, size_t n) {
+        b.resize(n);
+        return b;
+    };
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"bmp header only", cut(bmp, 54)},
+        {"bmp rows cut short", cut(bmp, bmp.size() - 3)},
+        {"bmp 4-bit", with(bmp, 28, 4)},
+        {"bmp compressed", with(bmp, 30, 1)},
+        {"bmp huge width", with(bmp, 21, 0x7f)},
+        {"bmp pixels past the end", with(bmp, 13, 0x40)},
+        {"png cut in the header", cut(png, 20)},
+        {"png cut in the data", cut(png, png.size() - 20)},
+        {"png bad header crc", with(png, 29, png[29] ^ 0xff)},
+        {"png huge", with(png, 17, 0x7f)},
+    };
+    for (auto &c : cases) {
+        RawImage raw;
+        EXPECT_FALSE(DecodeImage(c.bytes.data(), c.bytes.size(), raw)) << c.what;
+        EXPECT_TRUE(raw.rgba.empty()) << c.what;
+    }
+    RawImage raw;
+    EXPECT_FALSE(DecodeImage(nullptr, 100, raw));
+}
+
+TEST(ImageLoad, NameIsIgnoredAndUnknownNamesGiveNull)
+{
+    FreshDisplay();
+    RegisterBytes("looks_like.png", MakeBMP(testpicture(), 24));
+    RegisterBytes("garbage.bmp", {'B', 'M', 1, 2, 3});
+    EXPECT_NE(LoadSprite("looks_like.png"), nullptr);
+    EXPECT_EQ(LoadSprite("garbage.bmp"), nullptr);
+    EXPECT_EQ(LoadSprite("never_registered.bmp"), nullptr);
+    EXPECT_EQ(SpriteWidth(nullptr), 0);
+    DrawSprite(nullptr, 1, 1); // harmless
+}
+
+TEST(ImageLoad, MaskedFlagMakesBlackTransparent)
+{
+    // drawn SOLID over grey: a transparent texel is still copied, so use MASK
+    struct Case {
+        int flags;
+        bool blackshows;
+    } cases[] = {{0, true}, {SPRITE_MASKED, false}, {SPRITE_FILTERED, true}, {SPRITE_DEFAULT, false}};
+    RegisterBytes("mask.bmp", MakeBMP(testpicture(), 24));
+    for (auto &c : cases) {
+        FreshDisplay(8, 8);
+        SetClsColor(50, 50, 50);
+        Cls();
+        SetBlend(BLEND_MASK);
+        auto img = LoadSprite("mask.bmp", c.flags);
+        ASSERT_NE(img, nullptr);
+        DrawSprite(img, 0, 0);
+        Pixel black = ScreenPixel(1, 0), red = ScreenPixel(0, 0);
+        EXPECT_EQ(black.r, c.blackshows ? 0 : 50) << "flags " << c.flags;
+        EXPECT_EQ(red.r, 255) << "flags " << c.flags;
+    }
+}
+
+TEST(ImageLoad, FilteredFlagSmoothsWhenScaled)
+{
+    Picture pic = SolidPicture(2, 1, BLACK);
+    pic[0][1] = {255, 255, 255, 255};
+    RegisterBytes("edge.png", MakePNG(pic, PNG_RGB));
+    int middle[2];
+    for (int filtered = 0; filtered < 2; filtered++) {
+        FreshDisplay(16, 4);
+        SetBlend(BLEND_SOLID);
+        SetDrawScale(8, 1);
+        DrawSprite(LoadSprite("edge.png", filtered ? SPRITE_FILTERED : 0), 0, 0);
+        middle[filtered] = ScreenPixel(7, 0).r;
+    }
+    EXPECT_EQ(middle[0], 0);  // nearest: a hard edge at x = 8
+    EXPECT_GT(middle[1], 60); // linear: already part way to white
+    EXPECT_LT(middle[1], 200);
+}
+
+// A vertical strip of `n` cells of 3 x 2, cell k filled with grey level 10 * (k + 1).
+static void registerstrip(const std::string &name, int n, int cols = 1)
+{
+    int rows = (n + cols - 1) / cols;
+    Picture pic = SolidPicture(3 * cols, 2 * rows, BLACK);
+    for (int k = 0; k < n; k++)
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 3; x++) {
+                uint8_t v = uint8_t(10 * (k + 1));
+                pic[(k / cols) * 2 + y][(k % cols) * 3 + x] = {v, v, v, 255};
+            }
+    RegisterBytes(name, MakePNG(pic, PNG_RGB));
+}
+
+static int drawnlevel(const std::shared_ptr<TImage> &img, int frame)
+{
+    Cls();
+    SetBlend(BLEND_SOLID);
+    DrawSprite(img, 2, 2, frame);
+    Pixel p = ScreenPixel(3, 3);
+    Pixel corner = ScreenPixel(4, 3); // the cell is 3 wide: both inside
+    EXPECT_EQ(p.r, corner.r);
+    return p.r;
+}
+
+TEST(ImageLoad, StripFrameKIsCellK)
+{
+    struct Case {
+        const char *what;
+        int cols, n, first, count, maxtexture;
+    } cases[] = {
+        {"vertical strip", 1, 6, 0, 6, 4096},
+        {"from a later cell", 1, 6, 2, 3, 4096},
+        {"grid of cells", 4, 10, 0, 10, 4096},
+        {"split into pages", 1, 6, 0, 6, 4}, // two cells of 2 px per page
+        {"grid split into pages", 4, 10, 1, 9, 7},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDisplay(8, 8);
+        HeadlessSetMaxTextureSize(c.maxtexture);
+        registerstrip("strip.png", c.n, c.cols);
+        auto img = LoadSpriteStrip("strip.png", 3, 2, c.first, c.count, 0);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(SpriteWidth(img), 3);
+        EXPECT_EQ(SpriteHeight(img), 2);
+        ASSERT_EQ(SpriteFrames(img), c.count);
+        for (int k = 0; k < c.count; k++)
+            EXPECT_EQ(drawnlevel(img, k), 10 * (c.first + k + 1)) << "frame " << k;
+    }
+}
+
+TEST(ImageLoad, StripEdgeCases)
+{
+    FreshDisplay(8, 8);
+    registerstrip("strip4.png", 4);
+    auto img = LoadSpriteStrip("strip4.png", 3, 2, 2, 4, 0); // asks for two cells too many
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(SpriteFrames(img), 4);
+    EXPECT_EQ(drawnlevel(img, 1), 40);
+    EXPECT_EQ(drawnlevel(img, 2), 0); // missing cells are empty, not garbage
+    EXPECT_EQ(drawnlevel(img, 9), 0); // a frame past the end draws nothing
+    EXPECT_EQ(drawnlevel(img, -1), 0);
+    EXPECT_EQ(LoadSpriteStrip("strip4.png", 0, 2, 0, 1, 0), nullptr);
+    EXPECT_EQ(LoadSpriteStrip("strip4.png", 3, 2, 0, 0, 0), nullptr);
+    EXPECT_EQ(LoadSpriteStrip("strip4.png", 4, 2, 0, 1, 0), nullptr); // wider than the sheet
+}
+
+TEST(ImageLoad, HandlesPlaceTheSprite)
+{
+    RegisterBytes("box.png", MakePNG(SolidPicture(4, 6, RED), PNG_RGB));
+    struct Case {
+        const char *what;
+        bool autocentre;
+        float hx, hy; // -1: leave the loaded handle
+        int left, top;
+    } cases[] = {
+        {"top-left by default", false, -1, -1, 10, 10},
+        {"auto-centred", true, -1, -1, 8, 7},
+        {"explicit handle", false, 1, 5, 9, 5},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDisplay(32, 32);
+        AutoCentreSprites(c.autocentre);
+        auto img = LoadSprite("box.png", 0);
+        AutoCentreSprites(false);
+        if (c.hx >= 0)
+            SetSpriteHandle(img, c.hx, c.hy);
+        DrawSprite(img, 10, 10);
+        EXPECT_EQ(ScreenPixel(c.left, c.top).r, 255);
+        EXPECT_EQ(ScreenPixel(c.left - 1, c.top).r, 0);
+        EXPECT_EQ(ScreenPixel(c.left, c.top - 1).r, 0);
+        EXPECT_EQ(ScreenPixel(c.left + 3, c.top + 5).r, 255);
+        EXPECT_EQ(ScreenPixel(c.left + 4, c.top + 5).r, 0);
+    }
+}
+
+TEST(ImageLoad, RotationTurnsAboutTheHandle)
+{
+    RegisterBytes("bar.png", MakePNG(SolidPicture(6, 2, RED), PNG_RGB));
+    FreshDisplay(32, 32);
+    auto img = LoadSprite("bar.png", 0);
+    SetSpriteHandle(img, 0, 1);
+    SetDrawOrigin(4, 4);
+    SetDrawRotation(90); // clockwise: the bar now hangs down from (16, 16)
+    DrawSprite(img, 12, 12);
+    EXPECT_EQ(ScreenPixel(15, 16).r, 255);
+    EXPECT_EQ(ScreenPixel(16, 21).r, 255);
+    EXPECT_EQ(ScreenPixel(16, 22).r, 0);
+    EXPECT_EQ(ScreenPixel(17, 16).r, 0);
+    EXPECT_EQ(ScreenPixel(16, 15).r, 0);
+    const DrawRecord &r = HeadlessDrawList().back();
+    EXPECT_EQ(r.kind, "sprite");
+    EXPECT_EQ(r.name, "bar.png");
+    EXPECT_FLOAT_EQ(r.x, 16);
+    EXPECT_FLOAT_EQ(r.rotation, 90);
+}
+
+TEST(ImageLoad, TexturesAreReleasedWithTheImage)
+{
+    FreshDisplay();
+    HeadlessSetMaxTextureSize(4);
+    registerstrip("strip6.png", 6);
+    int before = HeadlessTextureCount();
+    {
+        auto img = LoadSpriteStrip("strip6.png", 3, 2, 0, 6, 0);
+        EXPECT_EQ(HeadlessTextureCount(), before + 3); // three pages of two cells
+    }
+    EXPECT_EQ(HeadlessTextureCount(), before);
+    auto kept = LoadSprite("strip6.png", 0);
+    UseBackend(BackendKind::Headless); // a new backend: the old ids mean nothing there
+    kept.reset();
+    EXPECT_EQ(HeadlessTextureCount(), 0);
+}
