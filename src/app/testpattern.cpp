@@ -119,6 +119,13 @@ static void drawsprites()
         DrawSprite(ring, TP_SPRITEX + i * TP_SPRITESTEP, TP_SPRITEY);
     }
     SetDrawTransform(0, 1, 1);
+    // Masked over grey: the ring's black corners must leave the grey alone.
+    SetBlend(BLEND_SOLID);
+    SetColor(128, 128, 128);
+    DrawRect(TP_MASKX - 20, TP_MASKY - 20, 40, 40);
+    SetBlend(BLEND_MASK);
+    SetColor(255, 255, 255);
+    DrawSprite(ring, TP_MASKX, TP_MASKY);
 }
 
 static void drawshapes()

@@ -66,6 +66,8 @@ expected="
 80,260 255 255 48
 66,246 0 0 48
 500,200 255 255 48
+580,260 255 255 0
+566,246 128 128 128
 "
 points="$(echo "$expected" | awk 'NF { print $1 }')"
 got="$(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" $points)" || fail "cannot read the screen dump"
