@@ -14,10 +14,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
-enum { IMAGES = 5, FRAMES = 300, SIZE = 60 };
+enum { IMAGES = 5, SIZE = 60 };
+static int frames = 300; // a shorter run: bench_sprites FRAMES
 
 static std::vector<uint8_t> files[IMAGES];
 static std::shared_ptr<TImage> images[IMAGES];
@@ -65,7 +67,7 @@ static std::vector<Sprite> makescene(int count)
 }
 
 // One frame: the sprites of each image together, as the game draws its kinds.
-static void drawframe(const std::vector<Sprite> &scene, int frame)
+static void drawframe(const std::vector<Sprite> &scene, int frame, float scale)
 {
     Cls();
     SetBlend(BLEND_LIGHT);
@@ -73,33 +75,68 @@ static void drawframe(const std::vector<Sprite> &scene, int frame)
     size_t per = scene.size() / IMAGES;
     for (size_t i = 0; i < scene.size(); i++) {
         const Sprite &p = scene[i];
-        SetDrawRotation(p.angle + p.spin * frame);
+        SetDrawTransform(p.angle + p.spin * frame, scale, scale);
         DrawSprite(images[std::min<size_t>(i / per, IMAGES - 1)], p.x, p.y);
     }
-    SetDrawRotation(0);
+    SetDrawTransform(0, 1, 1);
     ShowFrame(0);
 }
 
 struct Figures {
-    double median = 0;
+    double median = 0, cpu = 0; // wall and process CPU ms per frame (all threads)
     int calls = 0;
 };
 
-static Figures run(int count, bool gl)
+// The machine is shared: CPU time (the rasteriser's threads included) is the
+// steadier figure when other work competes for the cores.
+static double cpums()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+static double median(std::vector<double> &v)
+{
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+static Figures run(int count, bool gl, float scale = 1)
 {
     std::vector<Sprite> scene = makescene(count);
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     Figures f;
-    for (int frame = 0; frame < FRAMES; frame++) {
+    for (int frame = 0; frame < frames; frame++) {
         auto t0 = std::chrono::steady_clock::now();
-        drawframe(scene, frame);
+        double c0 = cpums();
+        drawframe(scene, frame, scale);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(cpums() - c0);
         if (gl)
             f.calls = std::max(f.calls, SdlDrawCallsLastFrame());
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    f.median = times[times.size() / 2];
+    f.median = median(times);
+    f.cpu = median(cpu);
     return f;
+}
+
+// Batched against one draw call per sprite, wall and CPU, with the speed-ups.
+static void printrow(const char *name, int count, const Figures &on, const Figures &off)
+{
+    printf("%-9s %7d | %8.2f %8.2f %6d | %8.2f %8.2f %6d | %6.1fx %6.1fx\n", name, count, on.median, on.cpu, on.calls,
+           off.median, off.cpu, off.calls, off.median / std::max(on.median, 1e-9), off.cpu / std::max(on.cpu, 1e-9));
+}
+
+static void compare(const char *name, int count, float scale)
+{
+    SdlSetBatching(true);
+    Figures on = run(count, true, scale);
+    SdlSetBatching(false);
+    Figures off = run(count, true, scale);
+    SdlSetBatching(true);
+    printrow(name, count, on, off);
+    fflush(stdout);
 }
 
 static const int counts[] = {250, 1000, 4000};
@@ -111,18 +148,13 @@ static void benchgl()
         printf("gl: no OpenGL window (run bench/sprites.sh, which starts Xvfb)\n");
         return;
     }
-    printf("%-9s %7s | %14s %10s | %14s %10s | %7s\n", "backend", "sprites", "batched ms", "calls", "per-sprite ms",
-           "calls", "speedup");
-    for (int count : counts) {
-        SdlSetBatching(true);
-        Figures on = run(count, true);
-        SdlSetBatching(false);
-        Figures off = run(count, true);
-        printf("%-9s %7d | %14.2f %10d | %14.2f %10d | %6.1fx\n", "gl", count, on.median, on.calls, off.median,
-               off.calls, off.median / (on.median > 0 ? on.median : 1e-9));
-        fflush(stdout);
-    }
-    SdlSetBatching(true);
+    printf("%-9s %7s | %8s %8s %6s | %8s %8s %6s | %7s %7s\n", "backend", "sprites", "batched", "cpu", "calls",
+           "1/sprite", "cpu", "calls", "speedup", "cpu");
+    for (int count : counts)
+        compare("gl", count, 1);
+    // The same scene at 6 x 6 pixels: with almost no pixels to fill, what is
+    // left is the cost per draw call, which a software rasteriser otherwise hides.
+    compare("gl 6x6", 1000, 0.1f);
     CloseDisplay();
 }
 
@@ -134,14 +166,18 @@ static void benchheadless()
         printf("headless: the sprite images did not load\n");
         return;
     }
-    for (int count : counts)
-        printf("%-9s %7d | %14.2f %10s |\n", "headless", count, run(count, false).median, "-");
+    for (int count : counts) {
+        Figures f = run(count, false);
+        printf("%-9s %7d | %8.2f %8.2f %6s |\n", "headless", count, f.median, f.cpu, "-");
+    }
 }
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc > 1 && atoi(argv[1]) > 0)
+        frames = atoi(argv[1]);
     makeimages();
-    printf("median ms per frame over %d frames, GL draw calls per frame\n", FRAMES);
+    printf("median ms per frame (wall, CPU) over %d frames; GL draw calls per frame\n", frames);
     benchgl();
     benchheadless();
     return 0;

@@ -4,9 +4,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
+shift || true
 source "$root/tests/e2e/xvfb.bash"
 trap stopxvfb EXIT
 startxvfb 640x480x24
 export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
 echo "renderer: $(glxinfo -B 2>/dev/null | sed -n 's/^ *OpenGL renderer string: //p')"
-timeout 900 "$build/bench/bench_sprites"
+timeout 3000 "$build/bench/bench_sprites" "$@"
