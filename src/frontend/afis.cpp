@@ -2,23 +2,14 @@
 
 #include <algorithm>
 
+#include "app/assets.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "world/screen.h"
 #include "world/world.h"
 
 int afisrows[AFISROWS];
 
-static void drawafisbar(float x, float y)
-{
-    static std::shared_ptr<TImage> bar;
-    if (!bar) {
-        bar = LoadSprite("bar.bmp", 0);
-        if (!bar)
-            return;
-        SetSpriteHandle(bar, 0, 0);
-    }
-    DrawSprite(bar, x, y);
-}
 
 // The first free row: y = 4 for row 0, 20 n for row n. With every row in
 // use the last row is shared rather than looking past the table.
@@ -68,12 +59,10 @@ void tafis::update()
     timer -= timescale;
     float m = std::min(timer, float(AFISFADE));
     SetColor(int(r * m / AFISFADE), int(g * m / AFISFADE), int(b * m / AFISFADE));
-    // Screen positions: undo whatever origin the caller draws under.
-    float ox, oy;
-    GetDrawOrigin(ox, oy);
-    drawafisbar(x - ox, y - 15 - oy);
+    DrawSprite(bar, screenx(x), screeny(y - 15));
     int shown = std::max(0, (Milliseconds() - t1) / 16);
-    DrawString(tip.substr(0, std::min<size_t>(tip.size(), size_t(shown))), x + 20 - ox, y - oy);
+    DrawString(tip.substr(0, std::min<size_t>(tip.size(), size_t(shown))), screenx(x + 20),
+               screeny(y));
     if (timer < 0) {
         int row = y / 20;
         if (row >= 0 && row < AFISROWS)

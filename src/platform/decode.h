@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-enum { DECODE_MAX_SIDE = 8192, DECODE_MAX_PIXELS = 16 * 1024 * 1024 };
+// Animation strips are single tall columns: the tallest sheet the game ships
+// is 200 x 84200 (16.8 million pixels).
+enum { DECODE_MAX_SIDE = 128 * 1024, DECODE_MAX_PIXELS = 32 * 1024 * 1024 };
 
 struct RawImage {
     int width = 0, height = 0;

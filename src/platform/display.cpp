@@ -3,16 +3,27 @@
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_backend.h"
 
+#include <cstdlib>
 #include <memory>
 
-// Deliberately never destroyed at exit: images and fonts held by globals
-// release their textures during static destruction, and must find it alive.
+// Never destroyed at exit: globals released during static destruction may
+// still reach it.
 static Backend *backend;
 static BackendKind backendkind = BackendKind::Headless;
 static int generation;
 
+// Runs at exit before any global is destroyed: from then on images and fonts
+// let their textures go with the process instead of calling a backend whose
+// own tables may already be gone.
+static void forgettextures() { generation++; }
+
 void UseBackend(BackendKind kind)
 {
+    static bool registered;
+    if (!registered) {
+        registered = true;
+        std::atexit(forgettextures);
+    }
     if (backend) {
         backend->CloseDisplay();
         delete backend;

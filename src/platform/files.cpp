@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -19,6 +20,8 @@ std::vector<std::string> ListFolder(const std::string &path)
     std::error_code ec;
     for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
         names.push_back(it->path().filename().string());
+    // the file system's order is arbitrary; lists shown to the user should not jump about
+    std::sort(names.begin(), names.end());
     return names;
 }
 

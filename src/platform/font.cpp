@@ -30,7 +30,9 @@ struct TFont {
     }
 };
 
-static const int ATLAS_WIDTH = 512;
+// Wide enough that even the largest size stays well inside a 4096 texture.
+enum { FONT_MAX_SIZE = 128 };
+static int atlaswidth(int size) { return std::clamp(size * 16, 256, 2048); }
 
 static FT_Library ftlibrary()
 {
@@ -48,6 +50,7 @@ static FT_Library ftlibrary()
 // is the coverage.
 static bool buildatlas(FT_Face face, TFont &font, bool smooth, std::vector<uint8_t> &atlas, int &atlash)
 {
+    const int ATLAS_WIDTH = atlaswidth(font.size);
     int32_t loadflags = FT_LOAD_RENDER | (smooth ? 0 : FT_LOAD_TARGET_MONO);
     std::vector<uint8_t> cover; // ATLAS_WIDTH-wide alpha rows, grown as needed
     int penx = 1, peny = 1, rowh = 0;
@@ -103,7 +106,7 @@ std::shared_ptr<TFont> LoadFont(const std::string &name, int size, int style)
 {
     EmbeddedFile f = FindFile(name);
     FT_Library lib = ftlibrary();
-    if (!f.data || !lib || size <= 0 || size > 256)
+    if (!f.data || !lib || size <= 0 || size > FONT_MAX_SIZE)
         return nullptr;
     FT_Face face;
     if (FT_New_Memory_Face(lib, f.data, FT_Long(f.size), 0, &face))
@@ -122,7 +125,7 @@ std::shared_ptr<TFont> LoadFont(const std::string &name, int size, int style)
     FT_Done_Face(face);
     if (!ok)
         return nullptr;
-    font->texture = CurrentBackend().CreateTexture(atlas.data(), ATLAS_WIDTH, atlash, false);
+    font->texture = CurrentBackend().CreateTexture(atlas.data(), atlaswidth(size), atlash, false);
     font->generation = BackendGeneration();
     return font->texture > 0 ? font : nullptr;
 }

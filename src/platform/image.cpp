@@ -14,18 +14,23 @@ TImage::~TImage()
             CurrentBackend().DeleteTexture(id);
 }
 
-static void copycell(std::vector<uint8_t> &page, int pagew, int px, int py, const uint8_t *rgba, int sheetw,
-                     int sheeth, int cell, int cellw, int cellh, bool masked)
+// Copies cell `cell` of the sheet to (px, py) of the page, repeating its
+// outer pixels `gutter` pixels outward so that filtered sampling at a frame's
+// edge never picks up the neighbouring frame.
+static void copycell(std::vector<uint8_t> &page, int pagew, int px, int py, int gutter, const uint8_t *rgba,
+                     int sheetw, int sheeth, int cell, int cellw, int cellh, bool masked)
 {
     int cols = sheetw / cellw;
     int rows = sheeth / cellh;
     if (cell < 0 || cols <= 0 || cell >= cols * rows)
         return;
     int sx = (cell % cols) * cellw, sy = (cell / cols) * cellh;
-    for (int y = 0; y < cellh; y++) {
-        const uint8_t *src = rgba + (size_t(sy + y) * sheetw + sx) * 4;
-        uint8_t *dst = &page[(size_t(py + y) * pagew + px) * 4];
-        for (int x = 0; x < cellw; x++, src += 4, dst += 4) {
+    for (int y = -gutter; y < cellh + gutter; y++) {
+        int cy = std::clamp(y, 0, cellh - 1);
+        uint8_t *dst = &page[(size_t(py + y) * pagew + (px - gutter)) * 4];
+        for (int x = -gutter; x < cellw + gutter; x++, dst += 4) {
+            int cx = std::clamp(x, 0, cellw - 1);
+            const uint8_t *src = rgba + (size_t(sy + cy) * sheetw + sx + cx) * 4;
             dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = src[3];
             if (masked && !src[0] && !src[1] && !src[2])
                 dst[3] = 0;
@@ -41,8 +46,10 @@ std::shared_ptr<TImage> BuildImage(const std::string &name, const uint8_t *rgba,
     if (flags < 0)
         flags = SPRITE_MASKED | SPRITE_FILTERED;
     // Cells per page; a cell larger than the limit still gets a page of its own.
-    int cols = std::max(1, std::min(count, maxside / cellw));
-    int rows = std::max(1, maxside / cellh);
+    int gutter = count > 1 && cellw + 2 <= maxside && cellh + 2 <= maxside ? 1 : 0;
+    int slotw = cellw + 2 * gutter, sloth = cellh + 2 * gutter;
+    int cols = std::max(1, std::min(count, maxside / slotw));
+    int rows = std::max(1, maxside / sloth);
     int perpage = cols * rows;
     auto img = std::make_shared<TImage>();
     img->name = name;
@@ -57,11 +64,11 @@ std::shared_ptr<TImage> BuildImage(const std::string &name, const uint8_t *rgba,
     for (int start = 0; start < count; start += perpage) {
         int n = std::min(perpage, count - start);
         int pcols = std::min(cols, n), prows = (n + cols - 1) / cols;
-        int pagew = pcols * cellw, pageh = prows * cellh;
+        int pagew = pcols * slotw, pageh = prows * sloth;
         std::vector<uint8_t> page(size_t(pagew) * pageh * 4, 0);
         for (int i = 0; i < n; i++) {
-            int px = (i % cols) * cellw, py = (i / cols) * cellh;
-            copycell(page, pagew, px, py, rgba, sheetw, sheeth, first + start + i, cellw, cellh,
+            int px = (i % cols) * slotw + gutter, py = (i / cols) * sloth + gutter;
+            copycell(page, pagew, px, py, gutter, rgba, sheetw, sheeth, first + start + i, cellw, cellh,
                      flags & SPRITE_MASKED);
             TImageFrame f;
             f.page = int(img->pages.size());

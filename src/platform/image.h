@@ -22,6 +22,7 @@ struct TImage {
 
 // Cuts `count` cells of cellw x cellh, starting at cell `first` (left to
 // right, top to bottom), out of a decoded sheet into pages no wider or taller
-// than `maxside`. Cells missing from the sheet stay transparent.
+// than `maxside` (each cell of a strip with a one-pixel border repeating its
+// edge). Cells missing from the sheet stay transparent.
 std::shared_ptr<TImage> BuildImage(const std::string &name, const uint8_t *rgba, int sheetw, int sheeth, int cellw,
                                    int cellh, int first, int count, int flags, int maxside);

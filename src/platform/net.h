@@ -40,3 +40,18 @@ TNetObjectRef CreateMessage(const THostRef &host);
 void SendMessage(const TNetObjectRef &message, const TNetObjectRef &target);
 std::vector<TNetObjectRef> HostMessages(const THostRef &host);
 void CloseHost(const THostRef &host);
+
+// Beyond the game's interface: a bind address for tests (ListenHost binds
+// every interface), timeouts, and figures for tests and benchmarks.
+int ListenHostAt(const THostRef &host, const std::string &address, int port);
+// A peer that stops answering is dropped after between minms and maxms.
+void SetHostTimeout(const THostRef &host, int minms, int maxms);
+int HostPeers(const THostRef &host); // machines connected to this one
+
+struct TNetStats {
+    unsigned long long wiresent = 0, wirereceived = 0; // UDP bytes, ENet's own counters
+    unsigned long long packetssent = 0, bytessent = 0; // our packets and their payload
+    unsigned long long packetsreceived = 0, bytesreceived = 0;
+    int dropped = 0; // malformed packets dropped whole
+};
+TNetStats HostStats(const THostRef &host);

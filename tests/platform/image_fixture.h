@@ -97,7 +97,7 @@ inline void PngWriteBytes(png_structp png, png_bytep data, png_size_t n)
 }
 inline void PngFlush(png_structp) {}
 
-enum PngKind { PNG_RGB, PNG_RGBA, PNG_GREY, PNG_PALETTE };
+enum PngKind { PNG_RGB, PNG_RGBA, PNG_GREY, PNG_PALETTE, PNG_GREY_ALPHA };
 
 // Palette pictures keep alpha through a tRNS chunk.
 inline std::vector<uint8_t> MakePNG(const Picture &pic, PngKind kind)
@@ -111,7 +111,8 @@ inline std::vector<uint8_t> MakePNG(const Picture &pic, PngKind kind)
         return {};
     }
     png_set_write_fn(png, &out, PngWriteBytes, PngFlush);
-    int types[] = {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_PALETTE};
+    int types[] = {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_PALETTE,
+                   PNG_COLOR_TYPE_GRAY_ALPHA};
     png_set_IHDR(png, info, w, h, 8, types[kind], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<Rgba> pal;
@@ -126,8 +127,10 @@ inline std::vector<uint8_t> MakePNG(const Picture &pic, PngKind kind)
                 if (i == pal.size())
                     pal.push_back(c);
                 row.push_back(uint8_t(i));
-            } else if (kind == PNG_GREY) {
+            } else if (kind == PNG_GREY || kind == PNG_GREY_ALPHA) {
                 row.push_back(c.r);
+                if (kind == PNG_GREY_ALPHA)
+                    row.push_back(c.a);
             } else {
                 row.insert(row.end(), {c.r, c.g, c.b});
                 if (kind == PNG_RGBA)

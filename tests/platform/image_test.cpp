@@ -27,6 +27,7 @@ TEST(ImageDecode, EveryFormatDecodesToTheSamePixels)
         {"bmp 32-bit", MakeBMP(pic, 32), false, false}, {"png rgb", MakePNG(pic, PNG_RGB), false, false},
         {"png rgba", MakePNG(pic, PNG_RGBA), true, false}, {"png palette", MakePNG(pic, PNG_PALETTE), true, false},
         {"png grey", MakePNG(pic, PNG_GREY), false, true},
+        {"png grey with alpha", MakePNG(pic, PNG_GREY_ALPHA), true, true},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +173,7 @@ TEST(ImageLoad, StripFrameKIsCellK)
         {"vertical strip", 1, 6, 0, 6, 4096},
         {"from a later cell", 1, 6, 2, 3, 4096},
         {"grid of cells", 4, 10, 0, 10, 4096},
-        {"split into pages", 1, 6, 0, 6, 4}, // two cells of 2 px per page
+        {"split into pages", 1, 6, 0, 6, 9}, // two cells (with their borders) per page
         {"grid split into pages", 4, 10, 1, 9, 7},
     };
     for (auto &c : cases) {
@@ -213,11 +214,14 @@ TEST(ImageLoad, HandlesPlaceTheSprite)
         const char *what;
         bool autocentre;
         float hx, hy; // -1: leave the loaded handle
+        float scale;
         int left, top;
     } cases[] = {
-        {"top-left by default", false, -1, -1, 10, 10},
-        {"auto-centred", true, -1, -1, 8, 7},
-        {"explicit handle", false, 1, 5, 9, 5},
+        {"top-left by default", false, -1, -1, 1, 10, 10},
+        {"auto-centred", true, -1, -1, 1, 8, 7},
+        {"explicit handle", false, 1, 5, 1, 9, 5},
+        {"scaled about the centre", true, -1, -1, 2, 6, 4},
+        {"scaled about a handle", false, 1, 2, 3, 7, 4},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,12 +231,15 @@ TEST(ImageLoad, HandlesPlaceTheSprite)
         AutoCentreSprites(false);
         if (c.hx >= 0)
             SetSpriteHandle(img, c.hx, c.hy);
+        SetDrawScale(c.scale, c.scale);
         DrawSprite(img, 10, 10);
+        int right = c.left + int(4 * c.scale) - 1, bottom = c.top + int(6 * c.scale) - 1;
         EXPECT_EQ(ScreenPixel(c.left, c.top).r, 255);
         EXPECT_EQ(ScreenPixel(c.left - 1, c.top).r, 0);
         EXPECT_EQ(ScreenPixel(c.left, c.top - 1).r, 0);
-        EXPECT_EQ(ScreenPixel(c.left + 3, c.top + 5).r, 255);
-        EXPECT_EQ(ScreenPixel(c.left + 4, c.top + 5).r, 0);
+        EXPECT_EQ(ScreenPixel(right, bottom).r, 255);
+        EXPECT_EQ(ScreenPixel(right + 1, bottom).r, 0);
+        EXPECT_EQ(ScreenPixel(right, bottom + 1).r, 0);
     }
 }
 
@@ -260,7 +267,7 @@ TEST(ImageLoad, RotationTurnsAboutTheHandle)
 TEST(ImageLoad, TexturesAreReleasedWithTheImage)
 {
     FreshDisplay();
-    HeadlessSetMaxTextureSize(4);
+    HeadlessSetMaxTextureSize(9);
     registerstrip("strip6.png", 6);
     int before = HeadlessTextureCount();
     {
@@ -272,4 +279,29 @@ TEST(ImageLoad, TexturesAreReleasedWithTheImage)
     UseBackend(BackendKind::Headless); // a new backend: the old ids mean nothing there
     kept.reset();
     EXPECT_EQ(HeadlessTextureCount(), 0);
+}
+
+TEST(ImageLoad, FilteredFramesDoNotBleedIntoTheirNeighbours)
+{
+    Picture pic = SolidPicture(2, 4, RED);
+    for (int y = 2; y < 4; y++)
+        pic[y] = {GREEN, GREEN};
+    RegisterBytes("twoframes.png", MakePNG(pic, PNG_RGB));
+    for (int maxtexture : {4096, 3}) { // also when the border does not fit
+        FreshDisplay(32, 32);
+        HeadlessSetMaxTextureSize(maxtexture);
+        auto img = LoadSpriteStrip("twoframes.png", 2, 2, 0, 2, SPRITE_FILTERED);
+        ASSERT_NE(img, nullptr);
+        SetBlend(BLEND_SOLID);
+        SetDrawScale(8, 8);
+        DrawSprite(img, 0, 0, 0);
+        DrawSprite(img, 16, 0, 1);
+        // the frames may sit side by side or one above the other in a page
+        for (int i = 0; i < 16; i++) {
+            EXPECT_EQ(ScreenPixel(15, i).g, 0) << maxtexture; // right edge of the red frame
+            EXPECT_EQ(ScreenPixel(i, 15).g, 0) << maxtexture; // bottom edge
+            EXPECT_EQ(ScreenPixel(16, i).r, 0) << maxtexture; // left edge of the green frame
+            EXPECT_EQ(ScreenPixel(16 + i, 0).r, 0) << maxtexture; // top edge
+        }
+    }
 }

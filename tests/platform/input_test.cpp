@@ -45,3 +45,35 @@ TEST(Input, OutOfRangeKeysAndButtonsAreIgnored)
     EXPECT_EQ(KeyPressed(100000), 0);
     EXPECT_EQ(MouseClicked(7), 0);
 }
+
+TEST(Input, MouseClicksCountAndClearMouseForgets)
+{
+    InputReset();
+    InputPointer(320, 240);
+    InputMouseDown(1);
+    InputMouseUp(1);
+    InputMouseDown(1);
+    InputMouseDown(2);
+    EXPECT_EQ(PointerX(), 320);
+    EXPECT_EQ(PointerY(), 240);
+    EXPECT_EQ(MouseHeld(1), 1);
+    EXPECT_EQ(MouseClicked(1), 2);
+    EXPECT_EQ(MouseClicked(1), 0);
+    ClearMouse();
+    EXPECT_EQ(MouseHeld(2), 0);
+    EXPECT_EQ(MouseClicked(2), 0);
+    EXPECT_EQ(PointerX(), 320); // the pointer stays where it is
+}
+
+TEST(Input, TypedCharacterQueueIsBounded)
+{
+    InputReset();
+    for (int i = 0; i < 1000; i++)
+        InputChar('a' + i % 26);
+    InputChar(0); // never queued: 0 means "nothing typed"
+    int n = 0;
+    while (NextChar() && n < 2000)
+        n++;
+    EXPECT_GT(n, 0);
+    EXPECT_LE(n, 256);
+}

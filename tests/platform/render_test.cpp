@@ -195,3 +195,22 @@ TEST(Render, DrawCallsAreRecordedWithTheirState)
     EXPECT_TRUE(HeadlessDrawList().empty());
     EXPECT_EQ(HeadlessLastFrame().size(), drawn);
 }
+
+TEST(Headless, RemembersWhatTheGameAskedOfTheDisplay)
+{
+    UseBackend(BackendKind::Headless);
+    HeadlessSetAnswer(1);
+    EXPECT_EQ(AskYesNo("Do you wish to run fullscreen?"), 1); // before the display opens
+    EXPECT_EQ(HeadlessLastQuestion(), "Do you wish to run fullscreen?");
+    EXPECT_EQ(OpenDisplay(640, 480, 16, 60), 1);
+    EXPECT_EQ(DisplayWidth(), 640);
+    EXPECT_EQ(DisplayHeight(), 480);
+    EXPECT_EQ(HeadlessDisplayDepth(), 16);
+    EXPECT_EQ(HeadlessDisplayRate(), 60);
+    SetWindowTitle("Vexidor");
+    SetMouseVisible(false);
+    EXPECT_EQ(HeadlessWindowTitle(), "Vexidor");
+    EXPECT_FALSE(HeadlessMouseVisible());
+    EXPECT_EQ(OpenDisplay(0, 480, 0, 60), 0);
+    EXPECT_EQ(OpenDisplay(640, -1, 0, 60), 0);
+}

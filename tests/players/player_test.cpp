@@ -250,7 +250,8 @@ TEST_F(Player, RemoteRecordStallsAfter101UnchangedReads)
     for (int i = 0; i < 50; i++)
         p->UPDATE();
     SetFloat(o, 25, 7.0f); // a beat restarts the count
-    for (int i = 0; i < 101; i++) {
+    // The read that sees the beat, then 101 unchanged reads.
+    for (int i = 0; i < 102; i++) {
         EXPECT_EQ(p->IsDead, 0) << i;
         p->UPDATE();
     }

@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 std::unique_ptr<Backend> CreateHeadlessBackend();
@@ -18,3 +19,10 @@ void HeadlessAdvanceClock(int ms);
 int HeadlessFramesShown();
 void HeadlessSetMaxTextureSize(int side); // default 4096, as small GL drivers
 int HeadlessTextureCount();               // textures alive, to spot leaks
+// What the game asked of the display: depth and rate given to OpenDisplay,
+// the window title, the last yes/no question, whether the pointer shows.
+int HeadlessDisplayDepth();
+int HeadlessDisplayRate();
+std::string HeadlessWindowTitle();
+std::string HeadlessLastQuestion();
+bool HeadlessMouseVisible();

@@ -3,6 +3,7 @@
 #include "platform/headless/raster.h"
 #include "platform/mixer.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -17,11 +18,17 @@ struct PendingRun {
 
 enum { PENDING_LIMIT = 1 << 20 }; // vertices held before they are drawn anyway
 
+// The virtual clock counts 1/600 ms so that a sixtieth of a second is a
+// whole number of ticks: 60 frames are exactly 1000 ms, never 999.
+enum { TICKS_PER_MS = 600, TICKS_PER_FRAME = 10000 };
+
 class HeadlessBackend : public Backend {
 public:
-    int width = 0, height = 0;
-    double clock = 0;
-    double mixcarry = 0;
+    int width = 0, height = 0, depth = 0, rate = 0;
+    std::string title, question;
+    bool mousevisible = true;
+    int64_t clock = 0;   // ticks
+    int64_t mixcarry = 0; // ticks not yet turned into whole sound frames
     int answer = 0;
     int frames = 0;
     int maxtexture = 4096;
@@ -30,28 +37,39 @@ public:
     std::unordered_map<int, std::shared_ptr<SoftTexture>> textures;
     std::shared_ptr<SoftTexture> white = std::make_shared<SoftTexture>();
     SoftTarget screen;
+    bool clearpending = false;
+    int clearcolour[3] = {0, 0, 0};
     std::vector<Vertex> pendingv;
     std::vector<PendingRun> pending;
 
-    int OpenDisplay(int w, int h, int, int) override
+    int OpenDisplay(int w, int h, int d, int hz) override
     {
         if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
             return 0;
         width = w;
         height = h;
+        depth = d;
+        rate = hz;
         SoftResize(screen, w, h);
+        clearpending = false;
         pending.clear();
         pendingv.clear();
         return 1;
     }
     int DisplayWidth() override { return width; }
     int DisplayHeight() override { return height; }
-    int AskYesNo(const std::string &) override { return answer; }
+    int AskYesNo(const std::string &text) override
+    {
+        question = text;
+        return answer;
+    }
+    void SetWindowTitle(const std::string &t) override { title = t; }
+    void SetMouseVisible(bool v) override { mousevisible = v; }
 
     int CreateTexture(const uint8_t *rgba, int w, int h, bool filtered) override
     {
-        if (!rgba || w <= 0 || h <= 0)
-            return 0;
+        if (!rgba || w <= 0 || h <= 0 || w > maxtexture || h > maxtexture)
+            return 0; // as a GL driver refuses what exceeds its limit
         auto t = std::make_shared<SoftTexture>();
         t->width = w;
         t->height = h;
@@ -85,6 +103,10 @@ public:
     }
     void Flush()
     {
+        if (clearpending) {
+            SoftClear(screen, clearcolour[0], clearcolour[1], clearcolour[2]);
+            clearpending = false;
+        }
         for (auto &run : pending)
             SoftTriangles(screen, *run.tex, run.blend, &pendingv[run.first], run.count);
         pending.clear();
@@ -92,16 +114,18 @@ public:
     }
     void Clear(int r, int g, int b) override
     {
+        // the fill waits for a reader too: most headless frames are never looked at
         pending.clear();
         pendingv.clear();
-        SoftClear(screen, r, g, b);
+        clearpending = true;
+        clearcolour[0] = r, clearcolour[1] = g, clearcolour[2] = b;
     }
     void Present(int) override
     {
         lastframe.swap(drawn);
         drawn.clear();
         frames++;
-        Advance(1000.0 / 60);
+        Advance(TICKS_PER_FRAME);
     }
     void ReadPixels(int x, int y, int w, int h, uint8_t *bgr) override
     {
@@ -117,21 +141,22 @@ public:
             }
     }
     void PumpEvents() override {}
-    int Milliseconds() override { return int(clock); }
-    void Delay(int ms) override { Advance(ms); }
+    int Milliseconds() override { return int(clock / TICKS_PER_MS); }
+    void Delay(int ms) override { Advance(int64_t(ms) * TICKS_PER_MS); }
     bool WantsRecords() const override { return true; }
     void Record(const DrawRecord &r) override { drawn.push_back(r); }
 
     // Time moves only here; the sound channels move with it.
-    void Advance(double ms)
+    void Advance(int64_t ticks)
     {
-        if (ms <= 0)
+        if (ticks <= 0)
             return;
-        clock += ms;
-        double n = ms * int(MIX_RATE) / 1000 + mixcarry;
-        int whole = int(n);
-        mixcarry = n - whole;
-        MixAudio(nullptr, whole);
+        clock += ticks;
+        int64_t scaled = ticks * MIX_RATE + mixcarry; // sound frames times 1000 * TICKS_PER_MS
+        int64_t unit = int64_t(1000) * TICKS_PER_MS;
+        mixcarry = scaled % unit;
+        for (int64_t frames = scaled / unit; frames > 0; frames -= 1 << 30)
+            MixAudio(nullptr, int(std::min<int64_t>(frames, 1 << 30)));
     }
 };
 
@@ -158,7 +183,7 @@ void HeadlessSetAnswer(int yesno)
 void HeadlessAdvanceClock(int ms)
 {
     if (headless())
-        headless()->Advance(ms);
+        headless()->Advance(int64_t(ms) * TICKS_PER_MS);
 }
 int HeadlessFramesShown() { return headless() ? headless()->frames : 0; }
 void HeadlessSetMaxTextureSize(int side)
@@ -167,3 +192,8 @@ void HeadlessSetMaxTextureSize(int side)
         headless()->maxtexture = side;
 }
 int HeadlessTextureCount() { return headless() ? int(headless()->textures.size()) : 0; }
+int HeadlessDisplayDepth() { return headless() ? headless()->depth : 0; }
+int HeadlessDisplayRate() { return headless() ? headless()->rate : 0; }
+std::string HeadlessWindowTitle() { return headless() ? headless()->title : ""; }
+std::string HeadlessLastQuestion() { return headless() ? headless()->question : ""; }
+bool HeadlessMouseVisible() { return headless() ? headless()->mousevisible : true; }

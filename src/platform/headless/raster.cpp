@@ -14,8 +14,11 @@ void SoftResize(SoftTarget &t, int w, int h)
 void SoftClear(SoftTarget &t, int r, int g, int b)
 {
     uint8_t c[3] = {uint8_t(std::clamp(b, 0, 255)), uint8_t(std::clamp(g, 0, 255)), uint8_t(std::clamp(r, 0, 255))};
-    for (size_t i = 0; i < t.bgr.size(); i++)
-        t.bgr[i] = c[i % 3];
+    if (t.bgr.size() < 3)
+        return;
+    std::copy(c, c + 3, t.bgr.begin());
+    for (size_t done = 3; done < t.bgr.size(); done *= 2) // doubling copies: fast on a big screen
+        std::copy_n(t.bgr.begin(), std::min(done, t.bgr.size() - done), t.bgr.begin() + done);
 }
 
 namespace {
@@ -65,7 +68,7 @@ void sample(const SoftTexture &tex, float u, float v, float *out)
         out[i] = (c[0][i] * (1 - ax) + c[1][i] * ax) * (1 - ay) + (c[2][i] * (1 - ax) + c[3][i] * ax) * ay;
 }
 
-uint8_t clampbyte(float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t clampbyte(float v) { return v <= 0 ? 0 : v >= 255 ? 255 : uint8_t(int(v + 0.5f)); }
 
 // src is straight colour 0..255 with alpha 0..1; dst is blue, green, red.
 void blendpixel(uint8_t *dst, const float *src, float a, int blend)
@@ -111,28 +114,43 @@ void triangle(SoftTarget &t, const SoftTexture &tex, int blend, const Vertex *vi
     int64_t miny = std::min({p[0].y, p[1].y, p[2].y}), maxy = std::max({p[0].y, p[1].y, p[2].y});
     int x0 = int(std::max<int64_t>(0, minx / SUB - 1)), x1 = int(std::min<int64_t>(t.width - 1, maxx / SUB + 1));
     int y0 = int(std::max<int64_t>(0, miny / SUB - 1)), y1 = int(std::min<int64_t>(t.height - 1, maxy / SUB + 1));
+    double invarea = 1.0 / double(area);
     bool tl[3] = {topleft(p[1], p[2]), topleft(p[2], p[0]), topleft(p[0], p[1])};
+    Fixed a[3] = {p[1], p[2], p[0]}, b[3] = {p[2], p[0], p[1]};
+    int64_t stepx[3];
+    for (int i = 0; i < 3; i++)
+        stepx[i] = (b[i].y - a[i].y) * SUB; // the edge functions grow linearly along a row
     for (int y = y0; y <= y1; y++) {
-        int64_t py = int64_t(y) * SUB + SUB / 2;
-        for (int x = x0; x <= x1; x++) {
-            int64_t px = int64_t(x) * SUB + SUB / 2;
-            int64_t w[3] = {edge(p[1], p[2], px, py), edge(p[2], p[0], px, py), edge(p[0], p[1], px, py)};
+        int64_t py = int64_t(y) * SUB + SUB / 2, px = int64_t(x0) * SUB + SUB / 2;
+        int64_t w[3];
+        for (int i = 0; i < 3; i++)
+            w[i] = edge(a[i], b[i], px, py);
+        bool seen = false;
+        for (int x = x0; x <= x1; x++, w[0] += stepx[0], w[1] += stepx[1], w[2] += stepx[2]) {
             bool inside = true;
             for (int i = 0; i < 3; i++)
                 if (w[i] < 0 || (w[i] == 0 && !tl[i]))
                     inside = false;
-            if (!inside)
+            if (!inside) {
+                if (seen)
+                    break; // a triangle meets a row in one run
                 continue;
-            float b0 = float(double(w[0]) / area), b1 = float(double(w[1]) / area), b2 = 1 - b0 - b1;
-            float u = v[0]->u * b0 + v[1]->u * b1 + v[2]->u * b2;
-            float tv = v[0]->v * b0 + v[1]->v * b1 + v[2]->v * b2;
-            float tx[4];
-            sample(tex, u, tv, tx);
+            }
+            seen = true;
+            float b0 = float(double(w[0]) * invarea), b1 = float(double(w[1]) * invarea), b2 = 1 - b0 - b1;
+            float tx[4] = {255, 255, 255, 255};
+            if (tex.width > 1 || tex.height > 1) {
+                float u = v[0]->u * b0 + v[1]->u * b1 + v[2]->u * b2;
+                float tv = v[0]->v * b0 + v[1]->v * b1 + v[2]->v * b2;
+                sample(tex, u, tv, tx);
+            } else {
+                texel(tex, 0, 0, tx);
+            }
             float src[3] = {tx[0] * (v[0]->r * b0 + v[1]->r * b1 + v[2]->r * b2) / 255,
                             tx[1] * (v[0]->g * b0 + v[1]->g * b1 + v[2]->g * b2) / 255,
                             tx[2] * (v[0]->b * b0 + v[1]->b * b1 + v[2]->b * b2) / 255};
-            float a = tx[3] / 255 * (v[0]->a * b0 + v[1]->a * b1 + v[2]->a * b2) / 255;
-            blendpixel(&t.bgr[(size_t(y) * t.width + x) * 3], src, a, blend);
+            float alpha = tx[3] / 255 * (v[0]->a * b0 + v[1]->a * b1 + v[2]->a * b2) / 255;
+            blendpixel(&t.bgr[(size_t(y) * t.width + x) * 3], src, alpha, blend);
         }
     }
 }

@@ -1,0 +1,161 @@
+#include "app/startup.h"
+
+#include "app/assets.h"
+#include "assets/catalogue.h"
+#include "assets/embedded_table.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/embedded.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "world/world.h"
+
+int screenw = 640;
+int screenh = 480;
+int screendepth = 0;
+int loadsteps = 0;
+
+static int started = 0;
+
+int registerembeddedfiles()
+{
+    int n = 0;
+    for (const TEmbeddedBlob *b = EmbeddedTable(); b->name; b++, n++)
+        RegisterFile(b->name, b->data, (size_t)b->size);
+    return n;
+}
+
+void askdisplaymode() { screendepth = AskYesNo("Do you wish to run fullscreen?") * 16; }
+
+void opendisplay()
+{
+    OpenDisplay(screenw, screenh, screendepth, 60);
+    SetMouseVisible(false); // the game draws its own pointer
+}
+
+static int channel(double v) { return v < 0 ? 0 : v > 255 ? 255 : (int)v; }
+
+void loadingstep()
+{
+    Cls();
+    loadsteps++;
+    double n = loadsteps;
+    // The bar is sized for 191 steps; past that it runs off the right edge
+    // and the red part would go negative, so it stops at 0.
+    SetColor(channel((1 - n / 191) * 255 / 2), channel(n / 191 * 255 / 2), 0);
+    DrawRect(0, 0, (float)(n * 640 / 191), 480);
+    SetColor(255, 255, 255);
+    if ((loadsteps / 4 + 1) % 2 == 1) {
+        const char *text = "loading...";
+        DrawString(text, (float)(320 - StringWidth(text) / 2), 240);
+    }
+    ShowFrame(0); // start-up is no interactive loop: no waiting for the 60 Hz slot
+}
+
+static void loadasset(const TAsset &a)
+{
+    switch (a.kind) {
+    case ASSET_FONT: {
+        TFontRef f = LoadFont(a.name, a.size, FONT_SMOOTH);
+        if (a.font)
+            *a.font = f;
+        break;
+    }
+    case ASSET_SOUND: {
+        TSoundRef s = LoadSoundEffect(a.name, a.flags ? SOUND_LOOP : 0);
+        if (a.sound)
+            *a.sound = s;
+        break;
+    }
+    case ASSET_IMAGE: {
+        TImageRef img = LoadSprite(a.name, a.flags);
+        if (a.image)
+            *a.image = img;
+        break;
+    }
+    case ASSET_STRIP: {
+        TImageRef img = LoadSpriteStrip(a.name, a.cellw, a.cellh, 0, a.frames, 0);
+        if (a.image)
+            *a.image = img;
+        break;
+    }
+    }
+}
+
+void loadassets()
+{
+    // ca.ttf comes first so the loading screen can write.
+    loadasset(catalogue[1]);
+    SetFont(smallfont);
+    loadingstep();
+    for (int i = 2; i <= NOASSETS; i++) {
+        loadasset(catalogue[i]);
+        if (catalogue[i].image == &bkg)
+            AutoCentreSprites(true); // every image after the frame is drawn about its centre
+        loadingstep();
+    }
+}
+
+void setfixedhandles()
+{
+    for (int i = 1; i <= NOASSETS; i++) {
+        const TAsset &a = catalogue[i];
+        if (a.handlex >= 0 && a.image && *a.image)
+            SetSpriteHandle(*a.image, (float)a.handlex, (float)a.handley);
+    }
+}
+
+void fillblockkinds()
+{
+    for (int k = 0; k < NOBLOCKKINDS; k++) {
+        const TAsset *a = FindAsset(blockkindfiles[k]);
+        blockkinds[k] = a && a->image ? *a->image : nullptr;
+    }
+}
+
+void settledefaults()
+{
+    SeedRandom((uint32_t)Milliseconds());
+    SetBlend(BLEND_LIGHT); // the whole game draws additively from here on
+    SetFont(textfont);
+}
+
+int startup()
+{
+    if (started)
+        return 0;
+    started = 1;
+    registerembeddedfiles();
+    initworld(); // frame timer, world tables, replication host
+    askdisplaymode();
+    opendisplay();
+    loadassets();
+    setfixedhandles();
+    fillblockkinds();
+    loadingstep(); // the last of the 200 steps, with every handle set
+    // The map-editor palette and the interface's build buttons go here.
+    settledefaults();
+    // The music channel, the high-score entries and the computer names go here.
+    SetWindowTitle("Vexidor");
+    return 1;
+}
+
+void resetstartup()
+{
+    for (int i = 1; i <= NOASSETS; i++) {
+        const TAsset &a = catalogue[i];
+        if (a.image)
+            *a.image = nullptr;
+        if (a.sound)
+            *a.sound = nullptr;
+        if (a.font)
+            *a.font = nullptr;
+    }
+    for (auto &b : blockkinds)
+        b = nullptr;
+    AutoCentreSprites(false);
+    screendepth = 0;
+    loadsteps = 0;
+    started = 0;
+}

@@ -1,0 +1,64 @@
+#include "net/dispatch.h"
+
+#include <string>
+
+#include "frontend/afis.h"
+#include "players/player.h"
+#include "world/world.h"
+
+static void makeplayer(const TNetObjectRef &o)
+{
+    TPlayer::CPlayer(GetInt(o, 10), GetInt(o, 11), 0, GetInt(o, 3), GetInt(o, 4), GetInt(o, 5), 1,
+                     1, o);
+}
+
+static void makeafis(const TNetObjectRef &o)
+{
+    // Shown here only: the copy is never published again.
+    tafis::cafis(GetString(o, 0), GetInt(o, 1), GetInt(o, 2), GetInt(o, 3), 1, 0);
+}
+
+struct DispatchRow {
+    const char *tag;
+    void (*make)(const TNetObjectRef &o); // Null until the kind's replica exists
+};
+
+// In the order the tags are tested.
+static const DispatchRow rows[] = {
+    {"player", makeplayer},
+    {"baracks", nullptr},
+    {"tank", nullptr},
+    {"upg", nullptr},
+    {"mitra", nullptr},
+    {"laser", nullptr},
+    {"sniper", nullptr},
+    {"kamikaze", nullptr},
+    {"scollector", nullptr},
+    {"generator", nullptr},
+    {"tower", nullptr},
+    {"afis", makeafis},
+    {"fball", nullptr},
+};
+
+void dispatchobject(const TNetObjectRef &o)
+{
+    if (!o)
+        return;
+    int state = ObjectState(o);
+    if (state == OBJ_CLOSED || state == OBJ_DISCARDED)
+        return;
+    std::string tag = GetString(o, netkind);
+    for (const DispatchRow &row : rows) {
+        if (row.make && tag == row.tag)
+            row.make(o);
+    }
+}
+
+void dispatch()
+{
+    if (!host)
+        return;
+    SyncHost(host);
+    for (const TNetObjectRef &o : HostObjects(host, HOSTOBJ_CREATED))
+        dispatchobject(o);
+}

@@ -1,0 +1,10 @@
+// Turns the objects other machines created into replicas on this one.
+// Called once per frame right after the frame's one SyncHost.
+#pragma once
+#include "platform/net.h"
+
+// SyncHost, then a replica for every object created elsewhere since the
+// previous sync.
+void dispatch();
+// The replica for one remote object, chosen by its kind tag (slot 9).
+void dispatchobject(const TNetObjectRef &o);

@@ -1,0 +1,14 @@
+#include "world/matchhooks.h"
+
+void resetpathbudget() {}
+void generatorstrike(int, int, TPlayer *) {}
+void clickmarker(int, int) {}
+void drawinterface() {}
+void buildkeys() {}
+void musicstep() {}
+void slrem() {}
+void stopbarrackslasers() {}
+
+void updateunitexps() {}
+void updatefballs() {}
+void updaterfballs() {}

@@ -1,0 +1,25 @@
+// Steps of the match frame that belong to later subsystems. Each is called
+// at its place in the frame; until its subsystem lands it does nothing.
+// The subsystem that builds one replaces its body in matchhooks.cpp (or
+// moves it to its own file and removes the stub).
+#pragma once
+
+struct TPlayer;
+
+void resetpathbudget();                        // path search time of this frame
+void generatorstrike(int x, int y, TPlayer *p); // fire ball from p's generator
+void clickmarker(int x, int y);                // click marker effect at a world point
+void drawinterface();                          // the HUD
+void buildkeys();                              // B, S, F, G, D placement
+void musicstep();                              // next song when nothing plays
+void slrem();                                  // withdraw the game from the server list
+void stopbarrackslasers();                     // match end: silence looping lasers
+
+// World tables whose element classes come with other subsystems.
+void updatestripes();
+void drawmines();
+void updatelights();
+void updateunitexps();
+void updatefballs();
+void updaterfballs();
+void drawblocks();

@@ -1,0 +1,175 @@
+// Start-up on the headless backend: the loading screen, the handles it sets
+// and that it runs only once.
+#include <gtest/gtest.h>
+
+#include "app/assets.h"
+#include "app/startup.h"
+#include "assets/catalogue.h"
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/embedded.h"
+#include "platform/headless/headless.h"
+#include "platform/wav.h"
+#include "world/world.h"
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseBackend(BackendKind::Headless);
+        HeadlessSetAnswer(0);
+        ClearFiles();
+        resetstartup();
+        resetworld();
+    }
+    void TearDown() override
+    {
+        resetstartup();
+        ClearFiles();
+    }
+};
+
+static const DrawRecord *FindRecord(const std::vector<DrawRecord> &list, const std::string &kind)
+{
+    for (auto &r : list)
+        if (r.kind == kind)
+            return &r;
+    return nullptr;
+}
+
+TEST_F(StartupTest, LoadingStepDrawsBarAndBlinkingWord)
+{
+    ASSERT_GT(registerembeddedfiles(), 0);
+    smallfont = LoadFont("ca.ttf", 12);
+    ASSERT_TRUE(smallfont);
+    SetFont(smallfont);
+    struct Case {
+        int step, red, green;
+        float width;
+        bool word;
+    } cases[] = {
+        {1, 126, 0, 640.0f / 191, true},
+        {3, 125, 2, 1920.0f / 191, true},
+        {4, 124, 2, 2560.0f / 191, false},
+        {7, 122, 4, 4480.0f / 191, false},
+        {8, 122, 5, 5120.0f / 191, true},
+        {191, 0, 127, 640, false},
+        // past 191 the bar runs off the edge; red stops at 0 instead of going negative
+        {200, 0, 133, 128000.0f / 191, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        loadsteps = c.step - 1;
+        loadingstep();
+        EXPECT_EQ(loadsteps, c.step);
+        const auto &frame = HeadlessLastFrame();
+        ASSERT_FALSE(frame.empty());
+        EXPECT_EQ(frame.front().kind, "cls");
+        const DrawRecord *bar = FindRecord(frame, "rect");
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->r, c.red);
+        EXPECT_EQ(bar->g, c.green);
+        EXPECT_EQ(bar->b, 0);
+        EXPECT_FLOAT_EQ(bar->x, 0);
+        EXPECT_FLOAT_EQ(bar->y, 0);
+        EXPECT_NEAR(bar->w, c.width, 0.01);
+        EXPECT_FLOAT_EQ(bar->h, 480);
+        const DrawRecord *word = FindRecord(frame, "text");
+        EXPECT_EQ(word != nullptr, c.word);
+        if (word) {
+            EXPECT_EQ(word->text, "loading...");
+            EXPECT_FLOAT_EQ(word->x, 320 - StringWidth("loading...") / 2);
+            EXPECT_FLOAT_EQ(word->y, 240);
+            EXPECT_EQ(word->r, 255);
+            EXPECT_EQ(word->g, 255);
+            EXPECT_EQ(word->b, 255);
+        }
+    }
+}
+
+TEST_F(StartupTest, FullScreenAnswerSetsDepth)
+{
+    for (int answer : {0, 1}) {
+        HeadlessSetAnswer(answer);
+        askdisplaymode();
+        EXPECT_EQ(screendepth, answer * 16);
+    }
+}
+
+static void ExpectImage(const TAsset &a, int bkgorder)
+{
+    SCOPED_TRACE(a.name);
+    const TImageRef &img = *a.image;
+    ASSERT_TRUE(img);
+    EXPECT_EQ(SpriteWidth(img), a.cellw);
+    EXPECT_EQ(SpriteHeight(img), a.cellh);
+    EXPECT_EQ(SpriteFrames(img), a.frames);
+    float hx = 0, hy = 0;
+    if (a.handlex >= 0) {
+        hx = (float)a.handlex;
+        hy = (float)a.handley;
+    } else if (a.order > bkgorder) {
+        hx = a.cellw / 2.0f;
+        hy = a.cellh / 2.0f;
+    }
+    EXPECT_FLOAT_EQ(SpriteHandleX(img), hx);
+    EXPECT_FLOAT_EQ(SpriteHandleY(img), hy);
+}
+
+TEST_F(StartupTest, StartupLoadsEveryCatalogueEntry)
+{
+    ASSERT_EQ(startup(), 1);
+    EXPECT_EQ(loadsteps, LOADINGSTEPS);
+    EXPECT_EQ(HeadlessFramesShown() >= LOADINGSTEPS, true);
+    EXPECT_EQ(GetBlend(), BLEND_LIGHT);
+    EXPECT_EQ(screendepth, 0);
+    int bkgorder = FindAsset("bkg.bmp")->order;
+    for (int i = 1; i <= NOASSETS; i++) {
+        const TAsset &a = catalogue[i];
+        SCOPED_TRACE(a.name);
+        if (!AssetEmbedded(a)) {
+            EXPECT_FALSE(FindFile(a.name).data);
+            continue;
+        }
+        if (a.kind == ASSET_FONT) {
+            EXPECT_TRUE(*a.font);
+        } else if (a.kind == ASSET_SOUND) {
+            ASSERT_TRUE(*a.sound);
+            EXPECT_EQ((*a.sound)->loop, a.flags == 1);
+            EXPECT_EQ((*a.sound)->rate, 44100);
+            EXPECT_EQ((*a.sound)->channels, 1);
+        } else {
+            ExpectImage(a, bkgorder);
+        }
+    }
+    // spot checks against the figures the drawing code relies on
+    EXPECT_EQ(SpriteFrames(minei), 625);
+    EXPECT_EQ(SpriteFrames(buyetxp1), 420);
+    EXPECT_EQ(SpriteWidth(buyetxp2), 200);
+    EXPECT_FLOAT_EQ(SpriteHandleX(texp), 50);
+    EXPECT_FLOAT_EQ(SpriteHandleY(texp), 65);
+    EXPECT_FLOAT_EQ(SpriteHandleX(mouse3), 0); // loaded before bkg.bmp: top-left
+    EXPECT_FLOAT_EQ(SpriteHandleX(bkg2), 320);
+    EXPECT_TRUE(mittrsnd->loop);
+    EXPECT_TRUE(lastexpsnd->loop);
+    EXPECT_FALSE(towerexpsnd->loop);
+    EXPECT_FALSE(placesnd->loop);
+    for (int k = 0; k < NOBLOCKKINDS; k++) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(blockkinds[k]);
+        EXPECT_EQ(blockkinds[k], *FindAsset(blockkindfiles[k])->image);
+    }
+    EXPECT_EQ(SpriteWidth(blockkinds[1]), 30); // kind 1 is block5.bmp, 30 x 40
+    EXPECT_EQ(SpriteHeight(blockkinds[1]), 40);
+}
+
+TEST_F(StartupTest, SecondStartupDoesNothing)
+{
+    ASSERT_EQ(startup(), 1);
+    int frames = HeadlessFramesShown();
+    TImageRef before = bkg;
+    EXPECT_EQ(startup(), 0);
+    EXPECT_EQ(HeadlessFramesShown(), frames);
+    EXPECT_EQ(loadsteps, LOADINGSTEPS);
+    EXPECT_EQ(bkg, before);
+}

@@ -1,0 +1,7 @@
+# The match e2e program: the core with the SDL backend in a real window,
+# run by e2e/match_window.sh under Xvfb.
+add_executable(e2e_match_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/match_window.cpp)
+target_link_libraries(e2e_match_window PRIVATE vexidor_core)
+if(TARGET vexidor_assets)
+  target_link_libraries(e2e_match_window PRIVATE vexidor_assets)
+endif()

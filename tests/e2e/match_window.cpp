@@ -1,0 +1,44 @@
+// Runs a match on an empty field in a real window: a few seconds of frames,
+// a screenshot with F11, then F7. Run by match_window.sh under Xvfb in a
+// scratch folder; exits non-zero when the match does not run or end.
+#include <cstdio>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "players/player.h"
+#include "world/match.h"
+#include "world/world.h"
+
+int main()
+{
+    UseBackend(BackendKind::Sdl);
+    if (!OpenDisplay(640, 480, 0, 60)) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    initworld();
+    myr = 255;
+    myg = 200;
+    myb = 0;
+    localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
+    startmatch();
+    int frames = 0, left = 0;
+    // Past the fade-in, then one frame with F11 held, then F7.
+    while (frames < 600) {
+        frames++;
+        if (frames == 60)
+            InputKeyDown(VK_F11);
+        if (frames == 61)
+            InputKeyUp(VK_F11);
+        if (frames == 70)
+            InputKeyDown(VK_F7);
+        if (!matchframe()) {
+            left = 1;
+            break;
+        }
+    }
+    endmatch();
+    CloseDisplay();
+    std::printf("frames %d left %d players %d\n", frames, left, noplayers);
+    return left && frames == 70 && noplayers == 0 ? 0 : 2;
+}

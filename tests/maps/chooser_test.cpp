@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "maps/chooser.h"
+#include "maps_fixture.h"
+
+namespace {
+
+class Chooser : public MapsTest {
+protected:
+    std::string namebox;
+    void SetUp() override
+    {
+        MapsTest::SetUp();
+        WriteBytes("alpha.vxmap", Ints({50, 60, 2, 0, 0, 1, 95, 95, 3, 255, 0, 0}));
+        WriteBytes("beta.vxmap", Ints({70, 80, 4}));
+        WriteBytes("gamma.vxmap", Ints({900, 80, 4}));
+        choosernamebox = &namebox;
+        choosertyping = 0;
+        listmaps();
+    }
+    void TearDown() override
+    {
+        choosernamebox = nullptr;
+        MapsTest::TearDown();
+    }
+    // One left click on the row at y (screen), then one chooser frame.
+    void ClickRow(int y)
+    {
+        InputPointer(300, y + 10);
+        InputMouseDown(1);
+        InputMouseUp(1);
+        mapchooser(1);
+    }
+};
+
+TEST_F(Chooser, FirstClickMarksSecondLoadsAnotherMovesTheMark)
+{
+    ASSERT_EQ(nofiles, 3);
+    ClickRow(files[1]->y);
+    EXPECT_EQ(files[1]->checked, 1);
+    EXPECT_EQ(chosenmap, files[1]);
+    EXPECT_EQ(previewshown, 1);
+    EXPECT_EQ(mapw, 200) << "a first click only previews";
+    EXPECT_EQ(noblocks, 0);
+
+    camy = -7;
+    ClickRow(files[1]->y + camy); // screen = world + camera
+    EXPECT_EQ(mapw, 50);
+    EXPECT_EQ(maph, 60);
+    EXPECT_EQ(noblocks, 1);
+    EXPECT_EQ(namebox, "alpha");
+    EXPECT_EQ(camy, 0);
+    EXPECT_EQ(files[1]->checked, 1);
+    EXPECT_EQ(chosenmap, files[1]);
+
+    ClickRow(files[2]->y);
+    EXPECT_EQ(files[1]->checked, 0);
+    EXPECT_EQ(files[2]->checked, 1);
+    EXPECT_EQ(chosenmap, files[2]);
+    EXPECT_EQ(mapw, 50) << "moving the mark loads nothing";
+}
+
+TEST_F(Chooser, PointerOffTheRowsClicksNothing)
+{
+    InputPointer(300, 200);
+    InputMouseDown(1);
+    mapchooser(1);
+    EXPECT_EQ(chosenmap, nullptr);
+    EXPECT_EQ(MouseClicked(1), 1) << "the click is left for the screen";
+}
+
+TEST_F(Chooser, RefusedMapIsNeitherMarkedNorChosen)
+{
+    ClickRow(files[1]->y);
+    ClickRow(files[3]->y);
+    EXPECT_EQ(files[3]->checked, 0);
+    EXPECT_EQ(files[1]->checked, 0);
+    EXPECT_EQ(chosenmap, nullptr);
+    EXPECT_NE(LastMessage().find("gamma"), std::string::npos);
+}
+
+TEST_F(Chooser, ScrollingStaysWithinTheList)
+{
+    camx = 50;
+    camy = 100;
+    mapchooser(1);
+    EXPECT_EQ(camx, 0);
+    EXPECT_EQ(camy, 0);
+    camy = -5000;
+    mapchooser(1);
+    EXPECT_EQ(camy, -(480 + files[3]->y));
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+#include "world/matchfixture.h"
+
+#include <filesystem>
+
+#include "frontend/afis.h"
+#include "platform/clock.h"
+#include "units/unit.h"
+#include "world/camera.h"
+
+using Match = MatchTest;
+
+static int shown(const std::string &text)
+{
+    int n = 0;
+    for (int i = 1; i <= noafises; i++)
+        n += afises[i] && afises[i]->tip == text;
+    return n;
+}
+
+TEST_F(Match, StartCentresTheViewOnTheLocalStart)
+{
+    EXPECT_EQ(camx, 320 - 3000);
+    EXPECT_EQ(camy, 240 - 3000);
+    EXPECT_NE(stars[nostars], nullptr);
+    ASSERT_NE(panplayer, nullptr);
+    EXPECT_EQ(panplayer->place, 0);
+}
+
+TEST_F(Match, EnterTwicePostsNothing)
+{
+    tap(VK_RETURN);
+    EXPECT_EQ(matchstate.chatmode, 1);
+    tap(VK_RETURN);
+    EXPECT_EQ(matchstate.chatmode, 0);
+    EXPECT_EQ(noafises, 0);
+}
+
+TEST_F(Match, KirpaAddsMoneyAndEnergyAndIsStillShown)
+{
+    tap(VK_RETURN);
+    type("/kirpx");
+    InputChar(8); // backspace
+    frames(1);
+    type("a");
+    EXPECT_EQ(matchstate.chattext, "/kirpa");
+    tap(VK_RETURN);
+    EXPECT_FLOAT_EQ(localplayer->Money, 1230);
+    EXPECT_FLOAT_EQ(localplayer->energy, 1000);
+    EXPECT_EQ(shown("/kirpa"), 1);
+    ASSERT_NE(afises[1], nullptr);
+    EXPECT_EQ(afises[1]->r, 200);
+}
+
+TEST_F(Match, ChatLineIgnoresBuildKeysButTheWorldRuns)
+{
+    tap(VK_RETURN);
+    type("hello world");
+    tap(VK_RETURN);
+    EXPECT_EQ(shown("hello world"), 1);
+    EXPECT_EQ(matchstate.chatmode, 0);
+}
+
+TEST_F(Match, F12TogglesAutopanOnlyForSpectators)
+{
+    tap(VK_F12);
+    EXPECT_EQ(autopan, 0);
+    EXPECT_EQ(noafises, 0);
+    spectating = 1;
+    tap(VK_F12);
+    EXPECT_EQ(autopan, 1);
+    EXPECT_EQ(shown("autopan on"), 1);
+    tap(VK_F12);
+    EXPECT_EQ(shown("autopan off"), 1);
+}
+
+TEST_F(Match, F11WritesOneScreenshotPerFrame)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vexidor_shots_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::path old = fs::current_path();
+    fs::current_path(dir);
+    bool saves = SavePNG(CreatePixmap(1, 1), "probe.png");
+    fs::remove("probe.png");
+    if (saves) {
+        InputKeyDown(VK_F11);
+        frames(3);
+        InputKeyUp(VK_F11);
+        frames(2);
+    }
+    int n = 0;
+    for (auto &e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        n += name.rfind("screenshot", 0) == 0 && name.size() > 14 &&
+             name.substr(name.size() - 4) == ".png";
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+    if (!saves)
+        GTEST_SKIP() << "needs PNG writing";
+    EXPECT_EQ(n, 3);
+}
+
+TEST_F(Match, FadeLastsAbout34Frames)
+{
+    int n = 0;
+    while (matchstate.fade > 0 && n < 100) {
+        frames(1);
+        n++;
+    }
+    EXPECT_GE(n, 32);
+    EXPECT_LE(n, 35);
+}
+
+TEST_F(Match, EdgeScrollingAndClamping)
+{
+    camx = camy = 0;
+    InputPointer(634, 240);
+    frames(1);
+    EXPECT_EQ(camx, 0);
+    InputPointer(635, 240);
+    frames(1);
+    EXPECT_EQ(camx, -30);
+    frames(5);
+    EXPECT_EQ(camx, -180);
+    frames(200);
+    EXPECT_EQ(camx, -30 * mapw + 640);
+    InputPointer(320, 240);
+    InputKeyDown(VK_UP);
+    frames(2);
+    EXPECT_EQ(camy, 0) << "clamped at the top";
+    InputKeyUp(VK_UP);
+    InputKeyDown(VK_LEFT);
+    frames(1);
+    EXPECT_EQ(camx, -30 * mapw + 670);
+    InputKeyUp(VK_LEFT);
+    float ox, oy;
+    GetDrawOrigin(ox, oy);
+    EXPECT_EQ(int(ox), camx);
+}
+
+TEST_F(Match, SmallMapClampsToTheTopLeft)
+{
+    mapw = maph = 10;
+    InputPointer(639, 479);
+    frames(3);
+    EXPECT_EQ(camx, 0);
+    EXPECT_EQ(camy, 0);
+}
+
+TEST_F(Match, AttackMoveFlipsOncePerKeyDown)
+{
+    InputPointer(320, 240);
+    InputKeyDown(VK_A);
+    frames(3);
+    EXPECT_EQ(attackmode, 1);
+    InputKeyDown(VK_A); // auto-repeat is a new key-down
+    frames(1);
+    EXPECT_EQ(attackmode, 0);
+    InputKeyDown(VK_A);
+    frames(1);
+    EXPECT_EQ(attackmode, 1);
+    InputMouseDown(2);
+    frames(1);
+    EXPECT_EQ(attackmode, 0);
+    EXPECT_EQ(MouseHeld(2), 0);
+}
+
+struct ClickCase {
+    int gap; // ms between the two presses
+    int selected;
+};
+
+class DoubleClick : public MatchTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(DoubleClick, SecondPressWithin200msSelectsTheKind)
+{
+    camx = camy = 0;
+    auto b = std::make_shared<TUnit>();
+    b->unittype = "baracks";
+    localplayer->addtower(b);
+    auto make = [&](const char *kind, float x, int deployed) {
+        static int slot = 0;
+        auto u = std::make_shared<TUnit>();
+        u->unittype = kind;
+        u->x = x;
+        u->y = 200;
+        u->deployed = deployed;
+        u->compowned = 1;
+        b->Units[++slot % 10 + 1] = u;
+        return u;
+    };
+    auto clicked = make("mitra", 315, 1);
+    auto other = make("mitra", 500, 1);
+    auto offscreen = make("mitra", 900, 1);
+    auto waiting = make("mitra", 400, 0);
+    auto tank = make("tank", 450, 1);
+    settile(10, 6, clicked);
+    InputPointer(315, 200);
+    frames(1);
+    InputMouseDown(1);
+    frames(1);
+    InputMouseUp(1);
+    frames(1);
+    // The frames above took about 33 ms since the first press.
+    HeadlessAdvanceClock(GetParam().gap - 34);
+    InputMouseDown(1);
+    frames(1);
+    InputMouseUp(1);
+    EXPECT_EQ(clicked->selected, GetParam().selected);
+    EXPECT_EQ(other->selected, GetParam().selected);
+    EXPECT_EQ(offscreen->selected, 0);
+    EXPECT_EQ(waiting->selected, 0);
+    EXPECT_EQ(tank->selected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, DoubleClick,
+                         ::testing::Values(ClickCase{150, 1}, ClickCase{250, 0}));
+
+TEST_F(Match, ControlGroupsStoreAndRecallBarracks)
+{
+    auto b1 = std::make_shared<TUnit>(), b2 = std::make_shared<TUnit>();
+    auto tower = std::make_shared<TUnit>();
+    b1->unittype = b2->unittype = "baracks";
+    tower->unittype = "tower";
+    b1->selected = tower->selected = 1;
+    tableadd(buildings, nobuildings, b1);
+    tableadd(buildings, nobuildings, b2);
+    tableadd(buildings, nobuildings, tower);
+    InputKeyDown(VK_LCONTROL);
+    InputKeyDown(VK_0 + 3);
+    frames(1);
+    EXPECT_EQ(groupsize[3][0], 1);
+    EXPECT_EQ(groups[3][1], b1);
+    EXPECT_EQ(shown("control group set!"), 1);
+    EXPECT_EQ(GetString(afises[1]->obj, netkind), "") << "shown here only";
+    frames(1);
+    EXPECT_EQ(shown("control group set!"), 1) << "a held key acts once";
+
+    b1->selected = 0;
+    nselected = 1;
+    InputKeyDown(VK_0 + 3);
+    InputKeyDown(VK_0 + 5); // the lowest held digit wins
+    frames(1);
+    EXPECT_EQ(b1->selected, 1);
+    EXPECT_EQ(b2->selected, 0);
+    EXPECT_EQ(nselected, 0);
+}
+
+TEST_F(Match, StoringWithNothingSelectedStoresAnEmptyGroup)
+{
+    groupsize[4][0] = 2;
+    InputKeyDown(VK_LCONTROL);
+    InputKeyDown(VK_0 + 4);
+    frames(1);
+    EXPECT_EQ(groupsize[4][0], 0);
+}
+
+TEST_F(Match, SelectionBoxFollowsTheDrag)
+{
+    camx = -300;
+    camy = -300;
+    InputPointer(200, 100);
+    frames(1);
+    InputMouseDown(1);
+    frames(1);
+    InputPointer(300, 250);
+    frames(1);
+    EXPECT_EQ(dragging, 1);
+    EXPECT_EQ(selleft, 500);
+    EXPECT_EQ(seltop, 400);
+    EXPECT_EQ(selright, 600);
+    EXPECT_EQ(selbottom, 550);
+    // Dragged over the minimap the box stays open.
+    InputPointer(50, 430);
+    frames(1);
+    EXPECT_EQ(dragging, 1);
+    InputMouseUp(1);
+    frames(1);
+    EXPECT_EQ(dragging, 0);
+}
+
+TEST_F(Match, PressOnTheMinimapMovesTheViewWithoutABox)
+{
+    InputPointer(50, 430);
+    frames(1);
+    InputMouseDown(1);
+    frames(2);
+    EXPECT_EQ(dragging, 0);
+    EXPECT_EQ(camx, int(320 - 50 * 0.3f * 200));
+    EXPECT_EQ(camy, int(240 - 50 * 0.3f * 200));
+    EXPECT_EQ(dragx1, 50 - camx);
+}
+
+TEST_F(Match, NodragBlocksTheBoxUntilRelease)
+{
+    InputPointer(300, 200);
+    nodrag = 1;
+    InputMouseDown(1);
+    frames(2);
+    EXPECT_EQ(dragging, 0);
+    InputMouseUp(1);
+    frames(1);
+    EXPECT_EQ(nodrag, 0);
+}
+
+TEST_F(Match, OccupancySweepClearsDeadAndDepartedUnits)
+{
+    auto stay = std::make_shared<TUnit>(), dead = std::make_shared<TUnit>();
+    auto gone = std::make_shared<TUnit>(), big = std::make_shared<TUnit>();
+    stay->life = dead->life = 0;
+    stay->life = gone->life = big->life = 10;
+    stay->x = 45;
+    stay->y = 60; // on tile (1, 2), bottom border
+    gone->x = 200;
+    gone->y = 200;
+    big->x = 100;
+    big->y = 100;
+    big->sz = 2; // reaches two tiles around its own
+    settile(1, 2, stay);
+    settile(3, 3, dead);
+    settile(9, 9, gone);
+    settile(5, 5, big);
+    occupancysweep();
+    EXPECT_EQ(tileat(1, 2), stay);
+    EXPECT_EQ(tileat(3, 3), nullptr);
+    EXPECT_EQ(tileat(9, 9), nullptr);
+    EXPECT_EQ(tileat(5, 5), big);
+}
+
+TEST_F(Match, MoneyKeys)
+{
+    InputKeyDown(VK_LSHIFT);
+    InputKeyDown(VK_0);
+    frames(1);
+    EXPECT_FLOAT_EQ(localplayer->Money, 100000 - 230);
+}
+
+TEST_F(Match, F7LeavesAndTearsTheMatchDown)
+{
+    auto remote = TPlayer::CPlayer(0, 0, 0, 1, 1, 1, 1, 1, nullptr);
+    tableadd(buildings, nobuildings, std::make_shared<TUnit>());
+    tableadd(rbuildings, norbuildings, std::make_shared<TUnit>());
+    settile(4, 4, std::make_shared<TUnit>());
+    blocked[7][7] = 1;
+    tilemark[8][8] = 1;
+    tilemark2[8][8] = 1;
+    nomines = 3;
+    auto obj = localplayer->obj;
+    EXPECT_TRUE(frames(2));
+    InputKeyDown(VK_F7);
+    EXPECT_FALSE(frames(1));
+    auto me = localplayer;
+    endmatch();
+    EXPECT_EQ(me->IsDead, 1);
+    EXPECT_EQ(nobuildings, 0);
+    EXPECT_EQ(norbuildings, 0);
+    EXPECT_EQ(noplayers, 0);
+    EXPECT_EQ(nomines, 0);
+    EXPECT_EQ(tileat(4, 4), nullptr);
+    EXPECT_EQ(blocked[7][7], 0);
+    EXPECT_EQ(tilemark[8][8], 0);
+    EXPECT_EQ(tilemark2[8][8], 0);
+    if (netslotswork()) {
+        EXPECT_EQ(ObjectState(obj), OBJ_CLOSED);
+    }
+    EXPECT_NE(host, nullptr) << "a fresh host for the next game";
+}

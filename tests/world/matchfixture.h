@@ -1,0 +1,52 @@
+// A match on an empty 200 x 200 field with a local player, driven frame by
+// frame on the headless backend.
+#pragma once
+#include "world/worldfixture.h"
+
+#include "platform/draw.h"
+#include "platform/headless/headless.h"
+#include "players/player.h"
+#include "world/match.h"
+
+class MatchTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        myr = 200;
+        myg = 100;
+        myb = 50;
+        localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
+        startmatch();
+    }
+    // Runs n frames; false as soon as one asks to leave.
+    bool frames(int n)
+    {
+        for (int i = 0; i < n; i++) {
+            if (!matchframe())
+                return false;
+        }
+        return true;
+    }
+    void tap(int vk)
+    {
+        InputKeyDown(vk);
+        frames(1);
+        InputKeyUp(vk);
+    }
+    void type(const std::string &text)
+    {
+        // The chat line takes one character per frame.
+        for (char c : text) {
+            InputChar(c);
+            frames(1);
+        }
+    }
+};
+
+// True once the platform records draw calls (the placeholder does not).
+inline bool drawsrecorded()
+{
+    DrawRect(0, 0, 1, 1);
+    return !HeadlessDrawList().empty();
+}
