@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The real game in a real window: answer the full-screen question, read the
-# test pattern's pixels back from the X server, move the pointer, leave on
-# Escape. Every wait is bounded; Xvfb and the game die with the script.
+# Real programs in a real window under a private Xvfb. First the test
+# pattern: answer the full-screen question, read its pixels back from the X
+# server, move the pointer, leave on Escape. Then the game itself: answer the
+# question, see that its window shows a picture, leave on Escape. Every wait
+# is bounded; Xvfb and the programs die with the script.
 # Usage: window.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -23,7 +25,7 @@ fail() {
   exit 1
 }
 
-# The id of the first top-level window named Vexidor with the given size, if any.
+# The id of the first top-level window named Vexidor of the given size, if any.
 findwindow() {
   xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) { print $1; exit }'
 }
@@ -39,23 +41,65 @@ waitwindow() {
   return 1
 }
 
+# Starts a program, answers No to the full-screen question with Escape and
+# sets `win` to its 640 x 480 window.
+launch() {
+  "$1" >"$work/game.log" 2>&1 &
+  game=$!
+  local box
+  box="$(waitwindow 240x)" || fail "$1: no full-screen question"
+  xdotool windowfocus "$box" key Escape
+  win="$(waitwindow 640x480)" || fail "$1: no 640x480 window after answering No"
+}
+
+# Escape again each second: a busy machine may still be loading at the first.
+leave() {
+  local i status
+  for i in $(seq 0 199); do
+    kill -0 "$game" 2>/dev/null || break
+    [ $(( i % 10 )) -eq 0 ] && { xdotool windowfocus "$win" key Escape 2>/dev/null || true; }
+    sleep 0.1
+  done
+  kill -0 "$game" 2>/dev/null && fail "still running 20 s after Escape"
+  wait "$game" && status=0 || status=$?
+  game=""
+  [ "$status" -eq 0 ] || fail "exited with status $status"
+}
+
+# Compares "x,y r g b" lines with the window's pixels, 3 levels of slack.
+checkpixels() {
+  local points got bad=0 point r g b line gr gg gb pair d
+  points="$(echo "$1" | awk 'NF { print $1 }')"
+  got="$(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" $points)" || fail "cannot read the screen dump"
+  while read -r point r g b; do
+    [ -n "$point" ] || continue
+    line="$(echo "$got" | awk -v p="$point" '{ if ($1 "," $2 == p) print $3, $4, $5 }')"
+    read -r gr gg gb <<<"$line"
+    for pair in "$r $gr" "$g $gg" "$b $gb"; do
+      set -- $pair
+      d=$(( $1 - $2 )); d=${d#-}
+      if [ "$d" -gt 3 ]; then
+        echo "window: pixel $point is $gr $gg $gb, expected $r $g $b" >&2
+        bad=1
+        break
+      fi
+    done
+  done <<<"$1"
+  [ "$bad" -eq 0 ] || fail "test pattern pixels differ"
+}
+
 startxvfb 800x600x24
 export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
 cd "$work"
-"$build/vexidor" >"$work/game.log" 2>&1 &
-game=$!
 
-# The question comes first, before any game window: Escape answers No.
-box="$(waitwindow 240x)" || fail "no full-screen question"
-xdotool windowfocus "$box" key Escape
-
-win="$(waitwindow 640x480)" || fail "no 640x480 window after answering No"
+launch "$build/tests/testpattern_window"
 xdotool mousemove --window "$win" 500 200
 sleep 1.5
-
 xwd -silent -id "$win" -out "$work/shot.xwd"
-# x,y  r g b  of the test pattern (see src/app/testpattern.h)
-expected="
+# x,y  r g b  of the test pattern (see src/app/testpattern.h): background,
+# grey ground, the five blend boxes, a tinted sprite's core and its masked
+# corner, the pointer cross, the masked ring's core and corner over grey.
+checkpixels "
 630,470 0 0 48
 25,65 128 128 128
 70,110 200 100 0
@@ -69,32 +113,14 @@ expected="
 580,260 255 255 0
 566,246 128 128 128
 "
-points="$(echo "$expected" | awk 'NF { print $1 }')"
-got="$(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" $points)" || fail "cannot read the screen dump"
-bad=0
-while read -r point r g b; do
-  [ -n "$point" ] || continue
-  line="$(echo "$got" | awk -v p="$point" '{ if ($1 "," $2 == p) print $3, $4, $5 }')"
-  read -r gr gg gb <<<"$line"
-  for pair in "$r $gr" "$g $gg" "$b $gb"; do
-    set -- $pair
-    d=$(( $1 - $2 )); d=${d#-}
-    if [ "$d" -gt 3 ]; then
-      echo "window: pixel $point is $gr $gg $gb, expected $r $g $b" >&2
-      bad=1
-      break
-    fi
-  done
-done <<<"$expected"
-[ "$bad" -eq 0 ] || fail "test pattern pixels differ"
+leave
+echo "window: test pattern checked"
 
-xdotool windowfocus "$win" key Escape
-for i in $(seq 1 100); do
-  kill -0 "$game" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game" 2>/dev/null && fail "game still running 10 s after Escape"
-wait "$game" && status=0 || status=$?
-game=""
-[ "$status" -eq 0 ] || fail "game exited with status $status"
-echo "window: test pattern checked, game left on Escape"
+launch "$build/vexidor"
+# Loading takes a few hundred frames; then the first screen stays.
+sleep 4
+xwd -silent -id "$win" -out "$work/shot.xwd"
+read -r lit total < <(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" --lit) || fail "cannot read the screen dump"
+[ "$lit" -ge $(( total / 50 )) ] || fail "the game's window is nearly black ($lit of $total pixels lit)"
+leave
+echo "window: the game showed a picture and left on Escape"

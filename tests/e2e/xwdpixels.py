@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints the colour of pixels of an X window dump (xwd), one line per point:
-'x y r g b'. Usage: xwdpixels.py FILE x,y [x,y ...]"""
+'x y r g b'; or, with --lit, 'lit total': how many pixels are not black.
+Usage: xwdpixels.py FILE x,y [x,y ...] | xwdpixels.py FILE --lit"""
 import struct
 import sys
 
@@ -33,6 +34,15 @@ def main():
         sys.exit(__doc__)
     data, start, width, height, order, bpp, stride, masks = load(sys.argv[1])
     size = bpp // 8
+    if sys.argv[2] == "--lit":
+        lit = 0
+        for y in range(height):
+            row = data[start + y * stride:start + y * stride + width * size]
+            for x in range(0, len(row), size):
+                value = int.from_bytes(row[x:x + size], "little" if order == 0 else "big")
+                lit += any(value & m for m in masks)
+        print(lit, width * height)
+        return
     for arg in sys.argv[2:]:
         x, y = (int(v) for v in arg.split(","))
         if not (0 <= x < width and 0 <= y < height):
