@@ -74,13 +74,7 @@ void tafis::update()
 
 void updateafises()
 {
-    int last = tablelast(afises, noafises);
-    for (int i = 1; i <= last; i++) {
-        // Hold a reference: the line may clear its own entry.
-        std::shared_ptr<tafis> a = afises[i];
-        if (a)
-            a->update();
-    }
+    tableeach(afises, noafises, [](tafis &a) { a.update(); });
 }
 
 void resetafises()

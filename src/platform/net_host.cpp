@@ -7,7 +7,7 @@
 #include <chrono>
 #include <mutex>
 
-enum { NET_CHANNELS = 2, NET_MAXPACKET = 1 << 20 };
+enum { NET_CHANNELS = 2, NET_MAXPACKET = 1 << 20, NET_MAXWAITING = 8 << 20 };
 
 static void NetInit()
 {
@@ -18,8 +18,10 @@ static void NetInit()
 static ENetHost *NewEnetHost(const ENetAddress *address, int peers)
 {
     ENetHost *e = enet_host_create(address, peers, NET_CHANNELS, 0, 0);
-    if (e)
-        e->maximumPacketSize = NET_MAXPACKET; // bounds what one peer can make us buffer
+    if (e) { // bounds what one peer can make us buffer
+        e->maximumPacketSize = NET_MAXPACKET;
+        e->maximumWaitingData = NET_MAXWAITING;
+    }
     return e;
 }
 

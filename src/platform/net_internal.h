@@ -22,6 +22,7 @@ enum {
     NET_MAXPEEROBJECTS = 16384, // live objects one joined peer may own on the host
     NET_MAXINBOX = 65536,     // messages one sync delivers at most
     NET_MAXEVENTS = 100000,   // ENet events one sync handles at most
+    NET_MAXSTASH = 64 << 20,  // bytes of packets held between two syncs at most
 };
 
 struct TNetObject {
@@ -80,6 +81,7 @@ struct THost : std::enable_shared_from_this<THost> {
     std::vector<TOutMessage> outbox;
     std::vector<TRelayMessage> relaymsgs;
     std::vector<TStashed> stash;
+    size_t stashbytes = 0;
     TNetStats stats;
     // Scratch space reused by every packet so decoding does not allocate.
     TNetPacket packet;

@@ -68,13 +68,15 @@ static void Accept(THost &h, ENetPeer *peer, uint32_t version)
 
 static void Stash(THost &h, uint32_t from, ENetPacket *packet)
 {
-    if (h.stash.size() >= NET_MAXEVENTS) {
-        if (packet)
-            enet_packet_destroy(packet);
+    size_t bytes = packet ? packet->dataLength : 0;
+    // A departure is always kept: its objects must close.
+    if (packet && (h.stash.size() >= NET_MAXEVENTS || h.stashbytes + bytes > NET_MAXSTASH)) {
+        enet_packet_destroy(packet);
         h.stats.dropped++;
         return;
     }
     h.stash.push_back({from, packet});
+    h.stashbytes += bytes;
 }
 
 void NetPump(THost &h)
@@ -115,6 +117,7 @@ void NetDropStash(THost &h)
         if (s.packet)
             enet_packet_destroy(s.packet);
     h.stash.clear();
+    h.stashbytes = 0;
 }
 
 static void Receive(THost &h)
@@ -130,6 +133,7 @@ static void Receive(THost &h)
         }
     }
     h.stash.clear();
+    h.stashbytes = 0;
 }
 
 void NetStartSync(THost &h)

@@ -130,11 +130,7 @@ void endmatch()
     if (host)
         SyncHost(host);
     // Enemy links between records would otherwise keep them alive.
-    int last = tablelast(players, noplayers);
-    for (int i = 1; i <= last; i++) {
-        if (players[i])
-            players[i]->tarpl = nullptr;
-    }
+    tableeach(players, noplayers, [](TPlayer &p) { p.tarpl = nullptr; });
     resetmatchworld();
     panplayer = nullptr;
     selbuilding = nullptr;

@@ -7,7 +7,6 @@ void drawinterface() {}
 void buildkeys() {}
 void musicstep() {}
 void slrem() {}
-void stopbarrackslasers() {}
 
 void updateunitexps() {}
 void updatefballs() {}

@@ -13,9 +13,9 @@ void drawinterface();                          // the HUD
 void buildkeys();                              // B, S, F, G, D placement
 void musicstep();                              // next song when nothing plays
 void slrem();                                  // withdraw the game from the server list
-void stopbarrackslasers();                     // match end: silence looping lasers
 
-// World tables whose element classes come with other subsystems.
+// Per-frame passes over world tables of other subsystems' objects; the
+// effects and fire balls are stubs until those kinds exist.
 void updatestripes();
 void drawmines();
 void updatelights();

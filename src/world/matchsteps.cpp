@@ -124,22 +124,9 @@ void chatline()
     DrawString("chat: " + m.chattext + cursor, screenx(150), screeny(380));
 }
 
-// Visits 1..count of a table of units, holding a reference so that an
-// object may clear its own entry while it runs.
-template <int N, class F>
-static void eachunit(TUnitRef (&table)[N], int count, F f)
-{
-    int last = tablelast(table, count);
-    for (int i = 1; i <= last; i++) {
-        TUnitRef u = table[i];
-        if (u)
-            f(u);
-    }
-}
-
 static void updatebuildings()
 {
-    eachunit(buildings, nobuildings, [](const TUnitRef &b) { b->Update(); });
+    tableeach(buildings, nobuildings, [](TUnit &b) { b.Update(); });
     // buildings is the one table whose count shrinks.
     while (nobuildings > 0 && !tableget(buildings, nobuildings))
         nobuildings -= 1;
@@ -159,18 +146,14 @@ static void checkselbuilding()
 
 void worldpassa()
 {
-    int last = tablelast(players, noplayers);
-    for (int i = 1; i <= last; i++) {
-        if (players[i])
-            players[i]->totu = 0;
-    }
+    tableeach(players, noplayers, [](TPlayer &p) { p.totu = 0; });
     updatebuildings();
     checkselbuilding();
-    eachunit(runits, norunits, [](const TUnitRef &u) { u->Draw(); });
+    tableeach(runits, norunits, [](TUnit &u) { u.Draw(); });
     updatestripes();
     drawmines();
     SetDrawRotation(0);
-    eachunit(rbuildings, norbuildings, [](const TUnitRef &u) { u->Update(); });
+    tableeach(rbuildings, norbuildings, [](TUnit &u) { u.Update(); });
     SetDrawRotation(0);
     updatelights();
     updateunitexps();
@@ -181,12 +164,7 @@ void worldpassa()
 
 void worldpassb()
 {
-    int last = tablelast(players, noplayers);
-    for (int i = 1; i <= last; i++) {
-        TPlayerRef p = players[i];
-        if (p)
-            p->UPDATE();
-    }
+    tableeach(players, noplayers, [](TPlayer &p) { p.UPDATE(); });
     drawblocks();
     camerastep();
 }

@@ -65,3 +65,16 @@ int tablelast(std::shared_ptr<T> (&)[N], int count)
 {
     return count < N - 1 ? count : N - 1;
 }
+
+// Calls f(object) for every entry 1..count that is not Null, holding a
+// reference so that an object may clear its own entry while it runs.
+template <class T, int N, class F>
+void tableeach(std::shared_ptr<T> (&table)[N], int count, F f)
+{
+    int last = tablelast(table, count);
+    for (int i = 1; i <= last; i++) {
+        std::shared_ptr<T> o = table[i];
+        if (o)
+            f(*o);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "maps/chooser.h"
 #include "maps_fixture.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -89,6 +90,36 @@ TEST_F(Chooser, ScrollingStaysWithinTheList)
     camy = -5000;
     mapchooser(1);
     EXPECT_EQ(camy, -(480 + files[3]->y));
+}
+
+TEST_F(Chooser, RowsShowNamePlayersAndSizeInTheFadedColour)
+{
+    mapchooser(0.5f);
+    const DrawRecord *name = nullptr, *players = nullptr, *size = nullptr, *hint = nullptr;
+    for (const DrawRecord &d : HeadlessDrawList()) {
+        if (d.kind != "text")
+            continue;
+        name = d.text == "beta" ? &d : name;
+        players = d.text == "4 players" ? &d : players;
+        size = d.text == "70 x 80" ? &d : size;
+        hint = d.text == "press f to exit" ? &d : hint;
+    }
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(players, nullptr);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(name->x, 150);
+    EXPECT_EQ(name->y, 35);
+    EXPECT_EQ(players->x, 460);
+    EXPECT_EQ(size->x, 560);
+    EXPECT_EQ(name->r, 100);
+    EXPECT_EQ(name->g, 100);
+    EXPECT_EQ(name->b, 50);
+    EXPECT_NE(hint, nullptr);
+    choosertyping = 1;
+    ShowFrame(-1);
+    mapchooser(1);
+    for (const DrawRecord &d : HeadlessDrawList())
+        EXPECT_NE(d.text, "press f to exit") << "hidden while the name is typed";
 }
 
 } // namespace

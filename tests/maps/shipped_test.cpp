@@ -143,6 +143,32 @@ TEST_F(ShippedMaps, LayoutFavoursNoStart)
     }
 }
 
+// Holds for every map, the six-player one included: each start is as far
+// from the centre as the others and has as many mines close by.
+TEST_F(ShippedMaps, StartsAreAlike)
+{
+    for (const Shipped &s : shipped) {
+        SCOPED_TRACE(s.name);
+        TMapData m;
+        std::string error;
+        ASSERT_TRUE(ParseMap(Slurp(std::string(s.name) + ".vxmap"), m, error));
+        float centre = s.size * 30 / 2.0f, r0 = -1;
+        int home0 = -1;
+        for (auto &p : m.spawns) {
+            float r = std::hypot(p.x - centre, p.y - centre);
+            int home = 0;
+            for (auto &q : m.mines)
+                home += std::hypot(q.x - p.x, q.y - p.y) <= 8 * 30;
+            if (r0 < 0) {
+                r0 = r;
+                home0 = home;
+            }
+            EXPECT_NEAR(r, r0, 1.5f * 30) << p.x << "," << p.y;
+            EXPECT_EQ(home, home0) << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST_F(ShippedMaps, GeneratorIsDeterministic)
 {
     auto first = Slurp("octagon.vxmap");

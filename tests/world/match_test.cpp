@@ -366,3 +366,44 @@ TEST_F(Match, F7LeavesAndTearsTheMatchDown)
     }
     EXPECT_NE(host, nullptr) << "a fresh host for the next game";
 }
+
+TEST_F(Match, MinimapFrameShowsTheViewRectangle)
+{
+    if (!drawsrecorded())
+        GTEST_SKIP() << "needs recorded draws";
+    frames(1);
+    int blue = 0, grey = 0;
+    for (const DrawRecord &d : HeadlessLastFrame()) {
+        if (d.kind == "line" && d.r == 0 && d.g == 64 && d.b == 255) {
+            blue++;
+            EXPECT_TRUE(d.x == 44 || d.x == 55) << d.x;
+            EXPECT_TRUE(d.y == 426 || d.y == 434) << d.y;
+        }
+        if (d.kind == "rect" && d.r == 20 && d.x == 0 && d.y == 380 && d.w == 100)
+            grey++;
+    }
+    EXPECT_EQ(blue, 4);
+    EXPECT_EQ(grey, 1);
+}
+
+TEST_F(Match, AutopanCyclesThroughLivingPlayersEveryTenSeconds)
+{
+    auto b = TPlayer::CPlayer(600, 600, 1, 1, 1, 1, 1, 0, nullptr);
+    auto c = TPlayer::CPlayer(1200, 900, 1, 1, 1, 1, 1, 0, nullptr);
+    b->IsDead = 1;
+    autopan = 1;
+    std::vector<TPlayer *> seen;
+    for (int i = 0; i < 4; i++) {
+        HeadlessAdvanceClock(10001);
+        frames(1);
+        seen.push_back(panplayer.get());
+    }
+    EXPECT_EQ(seen[0], localplayer.get());
+    EXPECT_EQ(seen[1], c.get());
+    EXPECT_EQ(seen[2], localplayer.get());
+    // The view closes in on the followed player's start.
+    HeadlessAdvanceClock(2600);
+    frames(200);
+    EXPECT_NEAR(320 - camx, panx, 40);
+    EXPECT_NEAR(240 - camy, pany, 40);
+}

@@ -17,6 +17,7 @@ protected:
         myg = 100;
         myb = 50;
         localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
+        InputPointer(320, 240); // away from the scrolling edges
         startmatch();
     }
     // Runs n frames; false as soon as one asks to leave.

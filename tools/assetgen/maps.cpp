@@ -11,10 +11,10 @@ namespace {
 const GenRecipe recipes[] = {
     // name       size players symmetry       angle  radius pillars seed   wall colour     light colour
     {"tiny", 40, 2, GENSYM_ROTATE, 135, 0.45f, 2, 11, 40, 120, 255, 120, 200, 255},
-    {"duel", 60, 2, GENSYM_ROTATE, 135, 0.50f, 5, 23, 0, 200, 255, 80, 255, 220},
-    {"crossroads", 100, 4, GENSYM_ROTATE, 45, 0.50f, 12, 37, 255, 40, 200, 255, 120, 255},
-    {"hexfield", 150, 6, GENSYM_ROTATE, 0, 0.38f, 22, 41, 60, 255, 90, 180, 255, 120},
-    {"octagon", 200, 8, GENSYM_SQUARE, 22.5f, 0.40f, 30, 53, 255, 140, 30, 255, 200, 90},
+    {"duel", 60, 2, GENSYM_ROTATE, 135, 0.50f, 4, 23, 0, 200, 255, 80, 255, 220},
+    {"crossroads", 100, 4, GENSYM_ROTATE, 45, 0.50f, 7, 37, 255, 40, 200, 255, 120, 255},
+    {"hexfield", 150, 6, GENSYM_ROTATE, 0, 0.38f, 10, 41, 60, 255, 90, 180, 255, 120},
+    {"octagon", 200, 8, GENSYM_SQUARE, 22.5f, 0.40f, 12, 53, 255, 140, 30, 255, 200, 90},
 };
 
 bool WriteBytes(const std::string &path, const std::vector<uint8_t> &bytes)

@@ -186,15 +186,15 @@ void LayTerrain(Layout &L, float R, float a0)
     }
     SetMine(L, Polar(3, a0));
     SetMine(L, Polar(R * 0.55f, a0)); // on the road to the centre
+    // pillar clusters, two or three tiles a side: cover on the open ground
     for (int i = 0; i < rec.pillars; i++) {
         Vec p = Polar(Uniform(L, R * 0.38f, R * 1.15f), a0 + Uniform(L, -half, half));
-        int k = 3 + int(Next(L) % 6);
-        SetBlock(L, p, k, 1);
-        SetBlock(L, Vec{p.x + 1, p.y}, k, 1);
-        if (Next(L) % 2)
-            SetBlock(L, Vec{p.x, p.y + 1}, k, 1);
+        int k = 3 + int(Next(L) % 6), w = 2 + int(Next(L) % 2), h = 2 + int(Next(L) % 2);
+        for (int dy = 0; dy < h; dy++)
+            for (int dx = 0; dx < w; dx++)
+                SetBlock(L, Vec{p.x + dx, p.y + dy}, k, 1);
     }
-    for (int i = 0; i < rec.pillars * 3; i++) {
+    for (int i = 0; i < rec.pillars * 5; i++) {
         Vec p = Polar(Uniform(L, 2, R * 1.2f), a0 + Uniform(L, -half, half));
         SetBlock(L, p, 26 + int(Next(L) % 3), 2);
     }
