@@ -11,5 +11,6 @@ int main()
         return 0;
     installmaps(); // a new user's folder gets the built-in maps
     runplaceholder();
+    CloseDisplay(); // stops the sound thread before the handles go
     return 0;
 }

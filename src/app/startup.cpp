@@ -1,12 +1,15 @@
 #include "app/startup.h"
 
 #include "app/assets.h"
+#include "app/preload.h"
 #include "assets/catalogue.h"
 #include "assets/embedded_table.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/embedded.h"
+#include "platform/backend.h"
+#include "platform/image.h"
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "world/world.h"
@@ -53,6 +56,19 @@ void loadingstep()
     ShowFrame(0); // start-up is no interactive loop: no waiting for the 60 Hz slot
 }
 
+// Pictures come decoded from the second core; building the frames and the
+// upload stay on this one.
+static TImageRef loadpicture(const TAsset &a)
+{
+    RawImage raw;
+    if (!takepreloaded(a.order, raw))
+        return nullptr;
+    int cellw = a.kind == ASSET_STRIP ? a.cellw : raw.width;
+    int cellh = a.kind == ASSET_STRIP ? a.cellh : raw.height;
+    return BuildImage(a.name, raw.rgba.data(), raw.width, raw.height, cellw, cellh, 0, a.frames, a.flags,
+                      CurrentBackend().MaxTextureSize());
+}
+
 static void loadasset(const TAsset &a)
 {
     switch (a.kind) {
@@ -68,23 +84,17 @@ static void loadasset(const TAsset &a)
             *a.sound = s;
         break;
     }
-    case ASSET_IMAGE: {
-        TImageRef img = LoadSprite(a.name, a.flags);
+    case ASSET_IMAGE:
+    case ASSET_STRIP:
         if (a.image)
-            *a.image = img;
+            *a.image = loadpicture(a);
         break;
-    }
-    case ASSET_STRIP: {
-        TImageRef img = LoadSpriteStrip(a.name, a.cellw, a.cellh, 0, a.frames, 0);
-        if (a.image)
-            *a.image = img;
-        break;
-    }
     }
 }
 
 void loadassets()
 {
+    startpreload();
     // ca.ttf comes first so the loading screen can write.
     loadasset(catalogue[1]);
     SetFont(smallfont);
@@ -95,6 +105,7 @@ void loadassets()
             AutoCentreSprites(true); // every image after the frame is drawn about its centre
         loadingstep();
     }
+    stoppreload();
 }
 
 void setfixedhandles()
@@ -129,6 +140,12 @@ int startup()
     registerembeddedfiles();
     initworld(); // frame timer, world tables, replication host
     askdisplaymode();
+    loadgame();
+    return 1;
+}
+
+void loadgame()
+{
     opendisplay();
     loadassets();
     setfixedhandles();
@@ -138,7 +155,6 @@ int startup()
     settledefaults();
     // The music channel, the high-score entries and the computer names go here.
     SetWindowTitle("Vexidor");
-    return 1;
 }
 
 void resetstartup()

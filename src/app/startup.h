@@ -15,6 +15,7 @@ int startup();
 // The pieces of start-up, in their order; later subsystems add theirs here.
 int registerembeddedfiles(); // returns the number of files registered
 void askdisplaymode();
+void loadgame(); // everything after the full-screen question
 void opendisplay();
 void loadassets(); // fonts, sounds, images and strips, a loading step after each
 void setfixedhandles();

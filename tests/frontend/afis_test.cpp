@@ -62,8 +62,6 @@ TEST_F(Afis, FullTableReusesEndedLines)
 
 TEST_F(Afis, PublishedUnlessLocal)
 {
-    if (!netslotswork())
-        GTEST_SKIP() << "needs the replication layer";
     auto shared = tafis::cafis("hi all", 10, 20, 30, 0);
     auto mine = tafis::cafis("just me", 10, 20, 30, 1);
     EXPECT_EQ(GetString(shared->obj, netkind), "afis");
@@ -74,8 +72,6 @@ TEST_F(Afis, PublishedUnlessLocal)
 
 TEST_F(Afis, TextIsRevealedOneCharacterPer16ms)
 {
-    if (!drawsrecorded())
-        GTEST_SKIP() << "needs recorded draws";
     auto a = tafis::cafis("abcdefgh", 255, 255, 255, 1);
     ShowFrame(0); // starts a fresh draw list
     a->t1 = Milliseconds() - (16 * 3 + 5);

@@ -1,11 +1,10 @@
 #include "world/worldfixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "frontend/afis.h"
 #include "net/dispatch.h"
+#include "platform/net_helpers.h"
 #include "players/player.h"
+#include "world/match.h"
 
 using Dispatch = WorldTest;
 
@@ -18,8 +17,6 @@ static TNetObjectRef tagged(const std::string &tag)
 
 TEST_F(Dispatch, PlayerAndAfisRowsMakeTheirReplicas)
 {
-    if (!netslotswork())
-        GTEST_SKIP() << "needs the replication layer";
     auto p = tagged("player");
     SetInt(p, 10, 600);
     SetInt(p, 11, 900);
@@ -44,8 +41,6 @@ TEST_F(Dispatch, PlayerAndAfisRowsMakeTheirReplicas)
 
 TEST_F(Dispatch, UnknownClosedAndLobbyObjectsMakeNothing)
 {
-    if (!netslotswork())
-        GTEST_SKIP() << "needs the replication layer";
     dispatchobject(tagged(""));
     dispatchobject(tagged("player___"));
     dispatchobject(tagged("tankx"));
@@ -62,13 +57,9 @@ TEST_F(Dispatch, UnknownClosedAndLobbyObjectsMakeNothing)
 TEST_F(Dispatch, RemotePlayerAndChatArriveOverLoopback)
 {
     auto other = CreateHost();
-    int port = 0;
-    for (int p = 47000 + getpid() % 1000; p < 48100 && !port; p += 37)
-        port = ListenHost(host, p) ? p : 0;
-    if (!port || !ConnectHost(other, "127.0.0.1", port, 2000)) {
-        CloseHost(other);
-        GTEST_SKIP() << "needs the replication layer";
-    }
+    int port = FreePort();
+    ASSERT_EQ(ListenHostAt(host, "127.0.0.1", port), 1);
+    ASSERT_EQ(JoinHost(host, other, port), 1);
     auto po = CreateObject(other);
     SetString(po, netkind, "player");
     SetString(po, 2, "visitor");
@@ -76,11 +67,10 @@ TEST_F(Dispatch, RemotePlayerAndChatArriveOverLoopback)
     auto ao = CreateObject(other);
     SetString(ao, netkind, "afis");
     SetString(ao, 0, "hi from there");
-    for (int i = 0; i < 200 && (noplayers < 1 || noafises < 1); i++) {
-        SyncHost(other);
+    SyncUntil({other}, [] {
         dispatch();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return noplayers >= 1 && noafises >= 1;
+    });
     for (int i = 0; i < 5; i++) {
         SyncHost(other);
         dispatch();
@@ -91,5 +81,44 @@ TEST_F(Dispatch, RemotePlayerAndChatArriveOverLoopback)
         players[1]->setnetdata();
         EXPECT_EQ(players[1]->id, "visitor");
     }
+    CloseHost(other);
+}
+
+// Leaving with F7 marks the local record dead where the others can see it:
+// through its slot, or at the latest by the stalled heartbeat.
+TEST_F(Dispatch, PeersSeeTheLeavingPlayerDead)
+{
+    auto other = CreateHost();
+    int port = FreePort();
+    ASSERT_EQ(ListenHostAt(host, "127.0.0.1", port), 1);
+    ASSERT_EQ(JoinHost(host, other, port), 1);
+    localplayer = TPlayer::CPlayer(300, 300, 0, 1, 2, 3, 0, 0, nullptr);
+    localplayer->id = "leaver";
+    localplayer->setnetdata();
+    TNetObjectRef seen;
+    SyncUntil({host, other}, [&] {
+        for (auto &o : HostObjects(other, HOSTOBJ_ALL))
+            if (GetString(o, 2) == "leaver")
+                seen = o;
+        return seen != nullptr;
+    });
+    ASSERT_NE(seen, nullptr);
+    TPlayer mirror; // the record the other machine keeps
+    mirror.IsRemote = 1;
+    mirror.obj = seen;
+    mirror.setnetdata();
+    EXPECT_EQ(mirror.IsDead, 0);
+    startmatch();
+    InputKeyDown(VK_F7);
+    EXPECT_EQ(matchframe(), 0);
+    endmatch();
+    int reads = 0;
+    while (!mirror.IsDead && reads < 200) {
+        SyncHost(other);
+        mirror.setnetdata();
+        reads++;
+    }
+    EXPECT_EQ(mirror.IsDead, 1);
+    EXPECT_LE(reads, 102);
     CloseHost(other);
 }

@@ -242,8 +242,6 @@ TEST_F(Player, UpgradeCapsAndRemovalOrder)
 
 TEST_F(Player, RemoteRecordStallsAfter101UnchangedReads)
 {
-    if (!netslotswork())
-        GTEST_SKIP() << "needs the replication layer";
     auto o = CreateObject(host);
     SetString(o, 2, "far");
     auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
@@ -262,8 +260,6 @@ TEST_F(Player, RemoteRecordStallsAfter101UnchangedReads)
 
 TEST_F(Player, LocalRecordPublishesItsSlots)
 {
-    if (!netslotswork())
-        GTEST_SKIP() << "needs the replication layer";
     auto p = local(60, 90);
     p->id = "me";
     p->Name = "team 2";

@@ -80,14 +80,10 @@ TEST_F(Match, F11WritesOneScreenshotPerFrame)
     fs::create_directories(dir);
     fs::path old = fs::current_path();
     fs::current_path(dir);
-    bool saves = SavePNG(CreatePixmap(1, 1), "probe.png");
-    fs::remove("probe.png");
-    if (saves) {
-        InputKeyDown(VK_F11);
-        frames(3);
-        InputKeyUp(VK_F11);
-        frames(2);
-    }
+    InputKeyDown(VK_F11);
+    frames(3);
+    InputKeyUp(VK_F11);
+    frames(2);
     int n = 0;
     for (auto &e : fs::directory_iterator(dir)) {
         std::string name = e.path().filename().string();
@@ -96,8 +92,6 @@ TEST_F(Match, F11WritesOneScreenshotPerFrame)
     }
     fs::current_path(old);
     fs::remove_all(dir);
-    if (!saves)
-        GTEST_SKIP() << "needs PNG writing";
     EXPECT_EQ(n, 3);
 }
 
@@ -361,16 +355,12 @@ TEST_F(Match, F7LeavesAndTearsTheMatchDown)
     EXPECT_EQ(blocked[7][7], 0);
     EXPECT_EQ(tilemark[8][8], 0);
     EXPECT_EQ(tilemark2[8][8], 0);
-    if (netslotswork()) {
-        EXPECT_EQ(ObjectState(obj), OBJ_CLOSED);
-    }
+    EXPECT_EQ(ObjectState(obj), OBJ_CLOSED);
     EXPECT_NE(host, nullptr) << "a fresh host for the next game";
 }
 
 TEST_F(Match, MinimapFrameShowsTheViewRectangle)
 {
-    if (!drawsrecorded())
-        GTEST_SKIP() << "needs recorded draws";
     frames(1);
     int blue = 0, grey = 0;
     for (const DrawRecord &d : HeadlessLastFrame()) {

@@ -44,10 +44,3 @@ protected:
         }
     }
 };
-
-// True once the platform records draw calls (the placeholder does not).
-inline bool drawsrecorded()
-{
-    DrawRect(0, 0, 1, 1);
-    return !HeadlessDrawList().empty();
-}

@@ -22,14 +22,3 @@ protected:
         resetworld();
     }
 };
-
-// True once the replication layer keeps slot values (the placeholder does not).
-inline bool netslotswork()
-{
-    auto h = CreateHost();
-    auto o = CreateObject(h);
-    SetInt(o, 5, 42);
-    bool works = GetInt(o, 5) == 42;
-    CloseHost(h);
-    return works;
-}

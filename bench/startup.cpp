@@ -1,0 +1,115 @@
+// Start-up figures: the headless decode time of every asset, and, with a
+// display, the time from process start to the first frame after loading
+// (median of 5 fresh processes) with the peak resident memory.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/placeholder.h"
+#include "app/startup.h"
+#include "platform/display.h"
+#include "platform/embedded.h"
+#include "world/world.h"
+
+static double Now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+static long PeakKB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+static double CpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+static double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One fresh game start in a real window, minus the full-screen question.
+static int FirstFrame()
+{
+    UseBackend(BackendKind::Sdl);
+    registerembeddedfiles();
+    initworld();
+    loadgame();
+    placeholderframe();
+    printf("%.3f %ld\n", Now(), PeakKB());
+    CloseDisplay();
+    return 0;
+}
+
+static void HeadlessDecode()
+{
+    std::vector<double> runs, cpu;
+    for (int i = 0; i < 3; i++) {
+        UseBackend(BackendKind::Headless);
+        ClearFiles();
+        resetstartup();
+        registerembeddedfiles();
+        OpenDisplay(640, 480, 0, 60);
+        double t0 = Now(), c0 = CpuMs();
+        loadassets();
+        runs.push_back(Now() - t0);
+        cpu.push_back(CpuMs() - c0);
+        resetstartup();
+    }
+    // CPU time next to wall time: on a busy machine the wall time mostly
+    // measures the neighbours.
+    printf("headless load of all assets (decode + pages): median %.0f ms wall, %.0f ms CPU of 3 runs, "
+           "peak RSS %ld MB\n",
+           Median(runs), Median(cpu), PeakKB() / 1024);
+}
+
+static void Windowed(const char *self)
+{
+    std::vector<double> times;
+    long peak = 0;
+    for (int i = 0; i < 5; i++) {
+        double t0 = Now();
+        FILE *p = popen((std::string("exec ") + self + " --first-frame").c_str(), "r");
+        double stamp = 0;
+        long kb = 0;
+        if (!p || fscanf(p, "%lf %ld", &stamp, &kb) != 2) {
+            printf("first frame: the game did not start (%s)\n", getenv("DISPLAY") ? "display set" : "no DISPLAY");
+            if (p)
+                pclose(p);
+            return;
+        }
+        pclose(p);
+        times.push_back(stamp - t0);
+        peak = std::max(peak, kb);
+    }
+    printf("process start to first frame after loading: median %.0f ms of 5 (min %.0f, max %.0f), peak RSS %ld MB\n",
+           Median(times), *std::min_element(times.begin(), times.end()),
+           *std::max_element(times.begin(), times.end()), peak / 1024);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && strcmp(argv[1], "--first-frame") == 0)
+        return FirstFrame();
+    HeadlessDecode();
+    if (getenv("DISPLAY"))
+        Windowed(argv[0]);
+    else
+        printf("no DISPLAY: run bench/startup.sh for the windowed figures\n");
+    return 0;
+}
