@@ -1,9 +1,13 @@
 #include "world/matchhooks.h"
 
+#include "frontend/afis.h"
+
 void resetpathbudget() {}
 void generatorstrike(int, int, TPlayer *) {}
 void clickmarker(int, int) {}
-void drawinterface() {}
+// The HUD draws the message lines among its other parts; until it exists
+// this keeps notices and chat visible.
+void drawinterface() { updateafises(); }
 void buildkeys() {}
 void musicstep() {}
 void slrem() {}

@@ -397,3 +397,20 @@ TEST_F(Match, AutopanCyclesThroughLivingPlayersEveryTenSeconds)
     EXPECT_NEAR(320 - camx, panx, 40);
     EXPECT_NEAR(240 - camy, pany, 40);
 }
+
+TEST_F(Match, ChatLinesAreShownAndAgeEveryFrame)
+{
+    tap(VK_RETURN);
+    type("gg");
+    tap(VK_RETURN);
+    ASSERT_NE(afises[1], nullptr);
+    float before = afises[1]->timer;
+    frames(10);
+    EXPECT_NEAR(afises[1]->timer, before - 10, 2);
+    bool drawn = false;
+    for (const DrawRecord &d : HeadlessLastFrame())
+        drawn = drawn || (d.kind == "text" && d.text == "gg" && d.x == 20 && d.y == 4);
+    EXPECT_TRUE(drawn);
+    frames(300);
+    EXPECT_EQ(afises[1], nullptr);
+}
