@@ -17,32 +17,46 @@ static void put32(std::vector<uint8_t> &b, size_t at, uint32_t v)
         b[at + i] = uint8_t(v >> (8 * i));
 }
 
-// A 32 x 32 24-bit BMP: a white ring on black with a yellow core, so masking,
-// rotation and tint all show.
+std::vector<uint8_t> makebmp24(int w, int h, const std::vector<uint8_t> &rgb)
+{
+    if (w <= 0 || h <= 0 || rgb.size() < size_t(w) * h * 3)
+        return {};
+    int stride = (w * 3 + 3) & ~3, data = stride * h;
+    std::vector<uint8_t> bmp(54 + data, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(bmp, 2, 54 + data);
+    put32(bmp, 10, 54);
+    put32(bmp, 14, 40);
+    put32(bmp, 18, w);
+    put32(bmp, 22, h);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    put32(bmp, 34, data);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const uint8_t *in = &rgb[(size_t(y) * w + x) * 3];
+            uint8_t *out = &bmp[54 + size_t(h - 1 - y) * stride + x * 3]; // rows bottom-up, BGR
+            out[0] = in[2], out[1] = in[1], out[2] = in[0];
+        }
+    return bmp;
+}
+
+// A white ring on black with a yellow core, so masking, rotation and tint all show.
 static void makeringbmp()
 {
-    const int size = 32, data = size * size * 3;
-    ringbmp.assign(54 + data, 0);
-    ringbmp[0] = 'B';
-    ringbmp[1] = 'M';
-    put32(ringbmp, 2, 54 + data);
-    put32(ringbmp, 10, 54);
-    put32(ringbmp, 14, 40);
-    put32(ringbmp, 18, size);
-    put32(ringbmp, 22, size);
-    ringbmp[26] = 1;
-    ringbmp[28] = 24;
-    put32(ringbmp, 34, data);
+    const int size = 32;
+    std::vector<uint8_t> rgb(size * size * 3, 0);
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++) {
             int dx = 2 * x - 31, dy = 2 * y - 31, d2 = dx * dx + dy * dy; // doubled offsets from the centre
-            uint8_t *p = &ringbmp[54 + ((size - 1 - y) * size + x) * 3]; // rows bottom-up, BGR
-            if (d2 <= 8 * 8 * 4) {
-                p[0] = 0, p[1] = 255, p[2] = 255;
-            } else if (d2 >= 11 * 11 * 4 && d2 <= 15 * 15 * 4) {
+            uint8_t *p = &rgb[(y * size + x) * 3];
+            if (d2 <= 8 * 8 * 4)
+                p[0] = 255, p[1] = 255, p[2] = 0;
+            else if (d2 >= 11 * 11 * 4 && d2 <= 15 * 15 * 4)
                 p[0] = p[1] = p[2] = 255;
-            }
         }
+    ringbmp = makebmp24(size, size, rgb);
 }
 
 static void loadfont()
@@ -105,6 +119,13 @@ static void drawsprites()
         DrawSprite(ring, TP_SPRITEX + i * TP_SPRITESTEP, TP_SPRITEY);
     }
     SetDrawTransform(0, 1, 1);
+    // Masked over grey: the ring's black corners must leave the grey alone.
+    SetBlend(BLEND_SOLID);
+    SetColor(128, 128, 128);
+    DrawRect(TP_MASKX - 20, TP_MASKY - 20, 40, 40);
+    SetBlend(BLEND_MASK);
+    SetColor(255, 255, 255);
+    DrawSprite(ring, TP_MASKX, TP_MASKY);
 }
 
 static void drawshapes()

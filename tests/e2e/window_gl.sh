@@ -3,7 +3,7 @@
 # Usage: window_gl.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
-src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
+src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
 trap stopxvfb EXIT
 startxvfb 640x480x24

@@ -6,3 +6,7 @@ if(GL_TEST_SOURCES)
   target_link_libraries(test_gl PRIVATE vexidor_core GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_gl PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/platform)
 endif()
+
+# The test pattern as a program of its own, for tests/e2e/window.sh.
+add_executable(testpattern_window ${CMAKE_CURRENT_SOURCE_DIR}/platform/window/testpattern_window.cpp)
+target_link_libraries(testpattern_window PRIVATE vexidor_core)

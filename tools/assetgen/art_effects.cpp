@@ -17,11 +17,27 @@ struct TBurst {
     double fadepow;       // how fast the whole thing dims
 };
 
+// The body of an explosion: puffs that swell and cool from white-hot
+// through orange to a dull red glow, tinted towards the spark colour.
+static void FireCloud(cairo_t *cr, double c, double s, double t, double fade, const TBurst &b)
+{
+    TRng rng(b.seed * 7 + 3);
+    double heat = std::max(0.0, 1 - t / 0.55);
+    double r = 0.45 + 0.55 * heat, g = 0.08 + 0.8 * heat * heat, bl = 0.03 + 0.5 * heat * heat * heat;
+    for (int j = 0; j < 7; j++) {
+        double a = rng.Range(0, 2 * M_PI), dist = rng.Range(0.05, 0.35) * s * (0.4 + 0.6 * sqrt(t));
+        double radius = s * rng.Range(0.3, 0.45) * (0.55 + 0.7 * sqrt(t));
+        GlowDot(cr, c + cos(a) * dist, c + sin(a) * dist, radius, std::min(1.0, r * (0.6 + 0.4 * b.r)),
+                std::min(1.0, g * (0.6 + 0.4 * b.g)), std::min(1.0, bl * (0.5 + 0.5 * b.b)),
+                std::min(1.0, b.smoke * 1.5) * fade * (0.35 + 0.65 * heat));
+    }
+}
+
 static void DrawBurst(cairo_t *cr, int cell, double t, const TBurst &b)
 {
     double c = cell / 2.0, s = cell * b.radius, fade = pow(1 - t, b.fadepow);
     if (b.smoke > 0)
-        GlowDot(cr, c, c, s * (0.35 + 0.4 * sqrt(t)), b.r * 0.5, b.g * 0.35, b.b * 0.3, b.smoke * fade);
+        FireCloud(cr, c, s, t, fade, b);
     double ft = t / b.flash;
     if (ft < 1) {
         GlowDot(cr, c, c, s * (0.25 + 0.45 * ft), b.cr, b.cg, b.cb, 1 - ft);

@@ -75,6 +75,20 @@ void Split(std::vector<Colour> &cols, std::vector<Box> &boxes, int want)
     }
 }
 
+int Nearest(const std::vector<uint8_t> &palette, int used, const uint8_t *c)
+{
+    int best = 1, bestd = 1 << 30;
+    for (int i = 1; i <= used; i++) {
+        int dr = c[0] - palette[i * 3], dg = c[1] - palette[i * 3 + 1], db = c[2] - palette[i * 3 + 2];
+        int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+        if (d < bestd) {
+            bestd = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void Quantise(const TPicture &p, std::vector<uint8_t> &palette, std::vector<uint8_t> &index)
@@ -111,22 +125,26 @@ void Quantise(const TPicture &p, std::vector<uint8_t> &palette, std::vector<uint
     }
 
     std::unordered_map<uint32_t, uint8_t> nearest;
-    for (auto &c : cols) {
-        int best = 1, bestd = 1 << 30;
-        for (int i = 1; i <= (int)boxes.size(); i++) {
-            int dr = c.c[0] - palette[i * 3], dg = c.c[1] - palette[i * 3 + 1], db = c.c[2] - palette[i * 3 + 2];
-            int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
-            if (d < bestd) {
-                bestd = d;
-                best = i;
-            }
-        }
-        nearest[c.c[0] << 16 | c.c[1] << 8 | c.c[2]] = (uint8_t)best;
-    }
+    for (auto &c : cols)
+        nearest[c.c[0] << 16 | c.c[1] << 8 | c.c[2]] = (uint8_t)Nearest(palette, (int)boxes.size(), c.c);
     index.assign(count, 0);
+    // Colours the palette holds exactly stay exact (the grey art the game
+    // tints); the rest get an ordered dither so gradients do not band.
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     for (size_t i = 0; i < count; i++) {
-        uint32_t v = p.rgb[i * 3] << 16 | p.rgb[i * 3 + 1] << 8 | p.rgb[i * 3 + 2];
-        if (v)
-            index[i] = nearest[v];
+        const uint8_t *c = &p.rgb[i * 3];
+        uint32_t v = c[0] << 16 | c[1] << 8 | c[2];
+        if (!v)
+            continue;
+        int best = nearest[v];
+        const uint8_t *q = &palette[best * 3];
+        if (q[0] != c[0] || q[1] != c[1] || q[2] != c[2]) {
+            int d = (bayer[(i / p.w) % 4][(i % p.w) % 4] - 8) * 3 / 4;
+            uint8_t shifted[3];
+            for (int ch = 0; ch < 3; ch++)
+                shifted[ch] = (uint8_t)std::clamp(c[ch] + d, 0, 255);
+            best = Nearest(palette, (int)boxes.size(), shifted);
+        }
+        index[i] = (uint8_t)best;
     }
 }

@@ -12,8 +12,10 @@
 // cache-friendly territory for a software rasteriser.
 enum { BATCH_VERTICES = 6 * 4096 };
 
-static GLuint program, vao, vbo;
-static GLint maskloc, scaleloc;
+// Two programs: the discard of masking slows every pixel of a software
+// rasteriser down, so only masked drawing pays for it.
+static GLuint programs[2], vao, vbo;
+static int currentprogram = -1;
 static std::vector<GLuint> textures; // by id; 0 = the white texel, 0 entries are free
 static std::vector<Vertex> batch;
 static int batchtexture = -1, batchblend = -1;
@@ -38,25 +40,27 @@ void main()
 }
 )";
 
-static const char *fragmentsource = R"(#version 330 core
+static const char *fragmentsource = R"(
 in vec2 fuv;
 in vec4 fcol;
 uniform sampler2D tex;
-uniform int mask;
 out vec4 colour;
 void main()
 {
     vec4 t = texture(tex, fuv);
-    if (mask == 1 && t.a < 0.5)
+#ifdef MASK
+    if (t.a < 0.5)
         discard;
+#endif
     colour = t * fcol;
 }
 )";
 
-static GLuint compile(GLenum kind, const char *source)
+static GLuint compile(GLenum kind, const char *head, const char *source)
 {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char *parts[2] = {head, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -68,26 +72,27 @@ static GLuint compile(GLenum kind, const char *source)
     return s;
 }
 
-static bool buildprogram()
+static GLuint buildprogram(bool mask)
 {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexsource);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentsource);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
+    GLuint vs = compile(GL_VERTEX_SHADER, "", vertexsource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, mask ? "#version 330 core\n#define MASK\n" : "#version 330 core\n",
+                        fragmentsource);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok)
-        return false;
-    glUseProgram(program);
-    maskloc = glGetUniformLocation(program, "mask");
-    scaleloc = glGetUniformLocation(program, "scale");
-    glUniform1i(glGetUniformLocation(program, "tex"), 0);
-    glUniform2f(scaleloc, 2.0f / logicalw, 2.0f / logicalh);
-    return true;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(p);
+        return 0;
+    }
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "tex"), 0);
+    glUniform2f(glGetUniformLocation(p, "scale"), 2.0f / logicalw, 2.0f / logicalh);
+    return p;
 }
 
 static void buildbuffer()
@@ -123,7 +128,10 @@ bool GlInit(int w, int h)
 {
     logicalw = w > 0 ? w : 640;
     logicalh = h > 0 ? h : 480;
-    if (!buildprogram())
+    programs[0] = buildprogram(false);
+    programs[1] = buildprogram(true);
+    currentprogram = -1;
+    if (!programs[0] || !programs[1])
         return false;
     buildbuffer();
     static const uint8_t white[4] = {255, 255, 255, 255};
@@ -134,7 +142,6 @@ bool GlInit(int w, int h)
     drawcalls = lastdrawcalls = 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     GlSetDrawable(logicalw, logicalh);
     return true;
 }
@@ -148,8 +155,11 @@ void GlShutdown()
     batch.clear();
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-    program = vao = vbo = 0;
+    for (GLuint &p : programs) {
+        glDeleteProgram(p);
+        p = 0;
+    }
+    vao = vbo = 0;
 }
 
 void GlSetDrawable(int w, int h)
@@ -211,7 +221,11 @@ int GlMaxTextureSize() { return maxtexture > 0 ? maxtexture : 1024; }
 
 static void setblend(int blend)
 {
-    glUniform1i(maskloc, blend == BLEND_MASK ? 1 : 0);
+    int want = blend == BLEND_MASK ? 1 : 0;
+    if (want != currentprogram) {
+        glUseProgram(programs[want]);
+        currentprogram = want;
+    }
     switch (blend) {
     case BLEND_ALPHA:
         glEnable(GL_BLEND);

@@ -1,5 +1,6 @@
 // The OpenGL backend in a real window (run under Xvfb by tests/e2e/window_gl.sh).
 #include "blend_cases.h"
+#include "image_fixture.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/sdl/sdl_backend.h"
@@ -47,32 +48,38 @@ void quad(int texture, int blend, float x, float y, float w, float h, const uint
 
 Rgb pixel(int x, int y)
 {
-    uint8_t bgr[3] = {1, 2, 3};
-    gl().ReadPixels(x, y, 1, 1, bgr);
-    return {bgr[2], bgr[1], bgr[0]};
+    auto p = GrabScreen(x, y, 1, 1);
+    const uint8_t *bgr = PixelPtr(p, 0, 0);
+    return bgr ? Rgb{bgr[2], bgr[1], bgr[0]} : Rgb{-1, -1, -1};
 }
 
-int texelof(uint8_t alpha)
-{
-    uint8_t rgba[4] = {255, 255, 255, alpha};
-    return gl().CreateTexture(rgba, 1, 1, false);
-}
-
+// The same drawing as the software renderer's test, through the game's API.
 TEST_F(GlBackend, BlendModesByPixelValue)
 {
     for (const BlendCase &c : blendcases) {
         SCOPED_TRACE(c.name);
-        int tex = texelof(c.texel);
-        ASSERT_GT(tex, 0);
-        gl().Clear(c.dst[0], c.dst[1], c.dst[2]);
-        quad(tex, c.blend, 100, 100, 40, 40, c.src, c.alpha);
-        Rgb p = pixel(120, 120);
-        EXPECT_NEAR(p.r, c.expect[0], BLEND_TOLERANCE);
-        EXPECT_NEAR(p.g, c.expect[1], BLEND_TOLERANCE);
-        EXPECT_NEAR(p.b, c.expect[2], BLEND_TOLERANCE);
-        gl().DeleteTexture(tex);
+        RegisterBytes("texel.png", MakePNG(SolidPicture(1, 1, {255, 255, 255, c.texel}), PNG_RGBA));
+        auto texel = LoadSprite("texel.png", 0);
+        ASSERT_NE(texel, nullptr);
+        SetClsColor(c.dst[0], c.dst[1], c.dst[2]);
+        Cls();
+        SetBlend(c.blend);
+        SetColor(c.src[0], c.src[1], c.src[2]);
+        SetAlpha(c.alpha);
+        SetDrawScale(8, 8);
+        DrawSprite(texel, 4, 4);
+        SetDrawScale(1, 1);
+        Rgb in = pixel(8, 8), out = pixel(1, 1);
+        EXPECT_NEAR(in.r, c.expect[0], BLEND_TOLERANCE);
+        EXPECT_NEAR(in.g, c.expect[1], BLEND_TOLERANCE);
+        EXPECT_NEAR(in.b, c.expect[2], BLEND_TOLERANCE);
+        EXPECT_EQ(out.r, c.dst[0]); // outside stays
+        EXPECT_EQ(out.g, c.dst[1]);
+        EXPECT_EQ(out.b, c.dst[2]);
     }
-    gl().Present(0);
+    SetAlpha(1);
+    SetColor(255, 255, 255);
+    ShowFrame(0);
 }
 
 TEST_F(GlBackend, ReadPixelsHasTopLeftOriginAndBgrOrder)

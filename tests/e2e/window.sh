@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Real programs in a real window under a private Xvfb. First the test
+# pattern: answer the full-screen question, read its pixels back from the X
+# server, move the pointer, leave on Escape. Then the game itself: answer the
+# question, see that its window shows a picture, leave on Escape. Every wait
+# is bounded; Xvfb and the programs die with the script.
+# Usage: window.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
+source "$src/tests/e2e/xvfb.bash"
+
+work="$(mktemp -d)"
+game=""
+cleanup() {
+  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then kill "$game" 2>/dev/null || true; fi
+  stopxvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window: $*" >&2
+  [ -f "$work/game.log" ] && tail -n 20 "$work/game.log" >&2
+  exit 1
+}
+
+# The id of the first top-level window named Vexidor of the given size, if any.
+findwindow() {
+  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) { print $1; exit }'
+}
+
+waitwindow() {
+  local i id
+  for i in $(seq 1 150); do
+    id="$(findwindow "$1")"
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts a program, answers No to the full-screen question with Escape and
+# sets `win` to its 640 x 480 window.
+launch() {
+  "$1" >"$work/game.log" 2>&1 &
+  game=$!
+  local box
+  box="$(waitwindow 240x)" || fail "$1: no full-screen question"
+  xdotool windowfocus "$box" key Escape
+  win="$(waitwindow 640x480)" || fail "$1: no 640x480 window after answering No"
+}
+
+# Escape again each second: a busy machine may still be loading at the first.
+leave() {
+  local i status
+  for i in $(seq 0 199); do
+    kill -0 "$game" 2>/dev/null || break
+    [ $(( i % 10 )) -eq 0 ] && { xdotool windowfocus "$win" key Escape 2>/dev/null || true; }
+    sleep 0.1
+  done
+  kill -0 "$game" 2>/dev/null && fail "still running 20 s after Escape"
+  wait "$game" && status=0 || status=$?
+  game=""
+  [ "$status" -eq 0 ] || fail "exited with status $status"
+}
+
+# Compares "x,y r g b" lines with the window's pixels, 3 levels of slack.
+checkpixels() {
+  local points got bad=0 point r g b line gr gg gb pair d
+  points="$(echo "$1" | awk 'NF { print $1 }')"
+  got="$(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" $points)" || fail "cannot read the screen dump"
+  while read -r point r g b; do
+    [ -n "$point" ] || continue
+    line="$(echo "$got" | awk -v p="$point" '{ if ($1 "," $2 == p) print $3, $4, $5 }')"
+    read -r gr gg gb <<<"$line"
+    for pair in "$r $gr" "$g $gg" "$b $gb"; do
+      set -- $pair
+      d=$(( $1 - $2 )); d=${d#-}
+      if [ "$d" -gt 3 ]; then
+        echo "window: pixel $point is $gr $gg $gb, expected $r $g $b" >&2
+        bad=1
+        break
+      fi
+    done
+  done <<<"$1"
+  [ "$bad" -eq 0 ] || fail "test pattern pixels differ"
+}
+
+startxvfb 800x600x24
+export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+cd "$work"
+
+launch "$build/tests/testpattern_window"
+xdotool mousemove --window "$win" 500 200
+sleep 1.5
+xwd -silent -id "$win" -out "$work/shot.xwd"
+# x,y  r g b  of the test pattern (see src/app/testpattern.h): background,
+# grey ground, the five blend boxes, a tinted sprite's core and its masked
+# corner, the pointer cross, the masked ring's core and corner over grey.
+checkpixels "
+630,470 0 0 48
+25,65 128 128 128
+70,110 200 100 0
+194,110 200 100 0
+318,110 164 114 64
+442,110 228 178 128
+566,110 100 50 0
+80,260 255 255 48
+66,246 0 0 48
+500,200 255 255 48
+580,260 255 255 0
+566,246 128 128 128
+"
+leave
+echo "window: test pattern checked"
+
+launch "$build/vexidor"
+# Loading takes a few hundred frames; then the first screen stays.
+sleep 4
+xwd -silent -id "$win" -out "$work/shot.xwd"
+read -r lit total < <(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" --lit) || fail "cannot read the screen dump"
+[ "$lit" -ge $(( total / 50 )) ] || fail "the game's window is nearly black ($lit of $total pixels lit)"
+leave
+echo "window: the game showed a picture and left on Escape"
