@@ -276,12 +276,7 @@ static void Track(cairo_t *cr, int w, int h)
 void IconFrame(cairo_t *cr, int w, int h)
 {
     RoundRect(cr, 3, 3, w - 6, h - 6, 7);
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(pat, 0, 0.16, 0.16, 0.16);
-    cairo_pattern_add_color_stop_rgb(pat, 1, 0.04, 0.04, 0.04);
-    cairo_set_source(cr, pat);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, 0, 0, h, 0.16, 0.16, 0.16, 0.04, 0.04, 0.04);
     NeonStroke(cr, 0.75, 0.75, 0.75, 1.2, 3);
     cairo_new_path(cr);
 }
