@@ -60,11 +60,11 @@ static void Wall(cairo_t *cr, int w, int h, TRng &rng, bool broken)
             double x0 = std::max(1.0, x), x1 = std::min(w - 1.0, x + 11);
             if (x1 - x0 < 2)
                 continue;
-            double grey = rng.Range(0.45, 0.75);
+            double grey = rng.Range(0.3, 0.55); // walls cover whole tiles: keep them from glaring
             cairo_rectangle(cr, x0, y, x1 - x0, bh - 1);
             SolidFill(cr, grey, grey, grey);
             cairo_set_line_width(cr, 1);
-            SetRGB(cr, grey + 0.2, grey + 0.2, grey + 0.2);
+            SetRGB(cr, grey + 0.15, grey + 0.15, grey + 0.15);
             cairo_stroke(cr);
         }
     }
