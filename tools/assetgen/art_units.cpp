@@ -284,15 +284,15 @@ void IconFrame(cairo_t *cr, int w, int h)
 template <int KIND> static void Intel(cairo_t *cr, int w, int h)
 {
     IconFrame(cr, w, h);
-    cairo_translate(cr, w / 2.0 - 6, h / 2.0);
-    cairo_scale(cr, 0.9, 0.9);
+    cairo_translate(cr, w / 2.0 - 8, h / 2.0 + 8);
+    cairo_scale(cr, 0.62, 0.62); // gun and body both inside the frame
     cairo_rotate(cr, -M_PI / 4); // shown driving up and to the right
     cairo_save(cr);
     cairo_rotate(cr, M_PI);
     DrawUnitBack(cr, KIND);
     cairo_restore(cr);
     if (KIND == 2)
-        KamiBody(cr, 0.8);
+        KamiBody(cr, 1.3);
     else
         DrawUnitFront(cr, KIND);
 }

@@ -138,6 +138,13 @@ void Button(cairo_t *cr, int w, int h, const char *label, double r, double g, do
     GradientFill(cr, 0, inset, 0, h - inset, r * 0.22, g * 0.22, b * 0.22, r * 0.05, g * 0.05, b * 0.05);
     NeonStroke(cr, r, g, b, 1.5, inset * 1.2);
     cairo_new_path(cr);
-    double size = std::min(h * 0.42, (w - 3 * inset) / (0.62 * (double)std::max<size_t>(1, strlen(label))));
+    // the label fills the height unless that makes it wider than the button
+    double size = h * 0.42;
+    cairo_text_extents_t ext;
+    UseFace(cr, FACE_BOLD, size);
+    cairo_text_extents(cr, label, &ext);
+    double room = w - 4 * inset;
+    if (ext.width > room)
+        size *= room / ext.width;
     NeonText(cr, label, FACE_BOLD, size, w / 2.0, h / 2.0, r, g, b, 2.5);
 }
