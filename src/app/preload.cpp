@@ -10,8 +10,8 @@
 namespace {
 
 // Decoded but not yet taken pixels are capped, so the lookahead cannot add
-// more than about one big strip to the peak memory.
-constexpr size_t MAXAHEAD = 24u * 1024 * 1024; // pixels
+// more than one picture (or 32 MB of smaller ones) to the peak memory.
+constexpr size_t MAXAHEAD = 8u * 1024 * 1024; // pixels
 
 struct Slot {
     bool done = false, ok = false;

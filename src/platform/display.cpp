@@ -1,5 +1,7 @@
 #include "platform/display.h"
 #include "platform/backend.h"
+#include "platform/draw.h"
+#include "platform/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -34,6 +36,9 @@ void UseBackend(BackendKind kind)
     else
         backend = CreateHeadlessBackend().release();
     generation++;
+    // the selected font and the playing channels belonged to the old backend
+    ResetDrawState();
+    ResetSound();
 }
 
 int BackendGeneration() { return generation; }

@@ -4,7 +4,8 @@
 
 enum class BackendKind { Headless, Sdl };
 // Chosen once at start-up, before anything is drawn: the game uses Sdl,
-// tests and the simulator Headless.
+// tests and the simulator Headless. A switch resets the drawing state and
+// stops every sound channel, so each test starts clean.
 void UseBackend(BackendKind kind);
 BackendKind CurrentBackendKind();
 

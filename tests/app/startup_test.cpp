@@ -173,3 +173,20 @@ TEST_F(StartupTest, SecondStartupDoesNothing)
     EXPECT_EQ(loadsteps, LOADINGSTEPS);
     EXPECT_EQ(bkg, before);
 }
+
+// A damaged picture loads as Null; the rest of the catalogue still loads.
+TEST_F(StartupTest, DamagedPictureLoadsAsNullAndLoadingGoesOn)
+{
+    registerembeddedfiles();
+    static const uint8_t junk[] = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    RegisterFile("mouse2.bmp", junk, sizeof junk);
+    RegisterFile("minei.bmp", junk, 3);
+    opendisplay();
+    loadassets();
+    EXPECT_EQ(loadsteps, NOASSETS);
+    EXPECT_FALSE(mouse2);
+    EXPECT_FALSE(minei);
+    EXPECT_TRUE(mouse3);
+    EXPECT_TRUE(buyetxp2);
+    EXPECT_EQ(SpriteFrames(buyetxp2), 420);
+}

@@ -1,5 +1,7 @@
 #include "world/matchfixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "frontend/afis.h"
@@ -413,4 +415,34 @@ TEST_F(Match, ChatLinesAreShownAndAgeEveryFrame)
     EXPECT_TRUE(drawn);
     frames(300);
     EXPECT_EQ(afises[1], nullptr);
+}
+
+TEST_F(Match, MinimapIsReplottedEvery800ms)
+{
+    int redraws = 0;
+    for (int i = 0; i < 120; i++) { // two seconds at 60 frames per second
+        frames(1);
+        redraws += minimapredraw;
+    }
+    EXPECT_GE(redraws, 2);
+    EXPECT_LE(redraws, 3);
+}
+
+TEST_F(Match, MotionBlurReplacesTheClear)
+{
+    struct Case { int blur; const char *first; } cases[] = {{0, "cls"}, {1, "rect"}};
+    for (auto c : cases) {
+        motionblur = c.blur;
+        frames(1);
+        ASSERT_FALSE(HeadlessDrawList().empty());
+        const DrawRecord &d = HeadlessDrawList().front();
+        EXPECT_EQ(d.kind, c.first);
+        if (c.blur) {
+            EXPECT_FLOAT_EQ(d.alpha, 0.75f);
+            EXPECT_EQ(d.blend, BLEND_ALPHA);
+            EXPECT_FLOAT_EQ(d.w, 1920);
+            EXPECT_FLOAT_EQ(d.x, -640);
+        }
+    }
+    motionblur = 0;
 }

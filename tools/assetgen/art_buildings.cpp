@@ -284,18 +284,9 @@ static void Cerc(cairo_t *cr, int w, int h)
 
 template <int R, int G, int B> static void Glow(cairo_t *cr, int w, int h)
 {
-    cairo_save(cr);
     cairo_translate(cr, w / 2.0, h / 2.0);
     cairo_scale(cr, w / 2.0, h / 2.0);
-    cairo_pattern_t *pat = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(pat, 0, R / 255.0, G / 255.0, B / 255.0, 1);
-    cairo_pattern_add_color_stop_rgba(pat, 0.3, R / 255.0, G / 255.0, B / 255.0, 0.45);
-    cairo_pattern_add_color_stop_rgba(pat, 1, R / 255.0, G / 255.0, B / 255.0, 0);
-    cairo_set_source(cr, pat);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(pat);
-    cairo_restore(cr);
+    GlowDot(cr, 0, 0, 1, R / 255.0, G / 255.0, B / 255.0);
 }
 
 // Upgrade buttons: a symbol of what the upgrade improves.

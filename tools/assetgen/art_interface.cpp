@@ -54,13 +54,9 @@ static void Mouse3(cairo_t *cr, int w, int h)
 // A soft horizontal band with a lit left edge (message lines, map bar).
 static void Band(cairo_t *cr, int w, int h, double r, double g, double b)
 {
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgb(pat, 0, r * 0.35, g * 0.35, b * 0.35);
-    cairo_pattern_add_color_stop_rgb(pat, 1, 0, 0, 0);
     cairo_rectangle(cr, 0, 3, w, h - 6);
-    cairo_set_source(cr, pat);
-    cairo_fill(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, 0, w, 0, r * 0.35, g * 0.35, b * 0.35, 0, 0, 0);
+    cairo_new_path(cr);
     cairo_move_to(cr, 2, 4);
     cairo_line_to(cr, 2, h - 4);
     NeonStroke(cr, r, g, b, 1.5, 3);
@@ -140,41 +136,23 @@ static void Colim(cairo_t *cr, int w, int h)
 static void PlayerColor(cairo_t *cr, int w, int h)
 {
     RoundRect(cr, 8, 12, w - 16, h - 24, 6);
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, 12, 0, h - 12);
-    cairo_pattern_add_color_stop_rgb(pat, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(pat, 1, 0.45, 0.45, 0.45);
-    cairo_set_source(cr, pat);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, 12, 0, h - 12, 1, 1, 1, 0.45, 0.45, 0.45);
     NeonStroke(cr, 0.8, 0.8, 0.8, 1, 4);
     cairo_new_path(cr);
 }
 
 static void Blink(cairo_t *cr, int w, int h)
 {
-    cairo_save(cr);
     cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_scale(cr, w / 2.0, h / 2.0);
-    cairo_pattern_t *pat = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(pat, 0, 0.7, 0.7, 0.7, 0.8);
-    cairo_pattern_add_color_stop_rgba(pat, 1, 0.7, 0.7, 0.7, 0);
-    cairo_set_source(cr, pat);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(pat);
-    cairo_restore(cr);
+    cairo_scale(cr, w / 2.0, h / 2.0); // an elliptical glow filling the picture
+    GlowDot(cr, 0, 0, 1, 0.7, 0.7, 0.7, 0.8);
 }
 
 // The build bar at the bottom of the match screen.
 static void BuiBar(cairo_t *cr, int w, int h)
 {
     RoundRect(cr, 4, 6, w - 8, h - 8, 10);
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(pat, 0, 0.05, 0.08, 0.12);
-    cairo_pattern_add_color_stop_rgb(pat, 1, 0.01, 0.02, 0.03);
-    cairo_set_source(cr, pat);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, 0, 0, h, 0.05, 0.08, 0.12, 0.01, 0.02, 0.03);
     NeonStroke(cr, 0.25, 0.5, 0.75, 1.2, 4);
     cairo_new_path(cr);
 }
@@ -254,12 +232,8 @@ static void Stripe(cairo_t *cr, int w, int h)
 static void Cap(cairo_t *cr, int w, int h, double v)
 {
     cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(pat, 0, v, v, v);
-    cairo_pattern_add_color_stop_rgb(pat, 1, v * 0.45, v * 0.45, v * 0.45);
-    cairo_set_source(cr, pat);
-    cairo_fill(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, 0, 0, h, v, v, v, v * 0.45, v * 0.45, v * 0.45);
+    cairo_new_path(cr);
 }
 
 // Life-bar pieces: upper (full) bright, middle and lower dimmer.

@@ -15,12 +15,7 @@ static void Rock(cairo_t *cr, int w, int h, TRng &rng)
         pts[i * 2 + 1] = h / 2.0 + sin(a) * (h / 2.0 - 2) * r;
     }
     Polygon(cr, pts, n);
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, 0, w, h);
-    cairo_pattern_add_color_stop_rgb(pat, 0, 0.75, 0.75, 0.75);
-    cairo_pattern_add_color_stop_rgb(pat, 1, 0.25, 0.25, 0.25);
-    cairo_set_source(cr, pat);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, 0, w, h, 0.75, 0.75, 0.75, 0.25, 0.25, 0.25);
     NeonStroke(cr, 0.8, 0.8, 0.8, 1, 1.5);
     cairo_new_path(cr);
     for (int i = 0; i < 3; i++) { // facet cracks

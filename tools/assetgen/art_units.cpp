@@ -276,12 +276,7 @@ static void Track(cairo_t *cr, int w, int h)
 void IconFrame(cairo_t *cr, int w, int h)
 {
     RoundRect(cr, 3, 3, w - 6, h - 6, 7);
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(pat, 0, 0.16, 0.16, 0.16);
-    cairo_pattern_add_color_stop_rgb(pat, 1, 0.04, 0.04, 0.04);
-    cairo_set_source(cr, pat);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, 0, 0, h, 0.16, 0.16, 0.16, 0.04, 0.04, 0.04);
     NeonStroke(cr, 0.75, 0.75, 0.75, 1.2, 3);
     cairo_new_path(cr);
 }
@@ -289,15 +284,15 @@ void IconFrame(cairo_t *cr, int w, int h)
 template <int KIND> static void Intel(cairo_t *cr, int w, int h)
 {
     IconFrame(cr, w, h);
-    cairo_translate(cr, w / 2.0 - 6, h / 2.0);
-    cairo_scale(cr, 0.9, 0.9);
+    cairo_translate(cr, w / 2.0 - 8, h / 2.0 + 8);
+    cairo_scale(cr, 0.62, 0.62); // gun and body both inside the frame
     cairo_rotate(cr, -M_PI / 4); // shown driving up and to the right
     cairo_save(cr);
     cairo_rotate(cr, M_PI);
     DrawUnitBack(cr, KIND);
     cairo_restore(cr);
     if (KIND == 2)
-        KamiBody(cr, 0.8);
+        KamiBody(cr, 1.3);
     else
         DrawUnitFront(cr, KIND);
 }

@@ -53,6 +53,10 @@ void GlowDot(cairo_t *cr, double x, double y, double radius, double r, double g,
 // Text centred on (x, y), with a halo.
 void NeonText(cairo_t *cr, const char *text, int face, double size, double x, double y, double r,
               double g, double b, double glow);
+// Fills the current path with a two-colour linear gradient from (x0,y0) to
+// (x1,y1). The path is kept.
+void GradientFill(cairo_t *cr, double x0, double y0, double x1, double y1, double r0, double g0, double b0,
+                  double r1, double g1, double b1);
 void RoundRect(cairo_t *cr, double x, double y, double w, double h, double radius);
 void Polygon(cairo_t *cr, const double *xy, int points);
 // A framed button with its label, filling the whole picture.

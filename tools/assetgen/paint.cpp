@@ -68,6 +68,17 @@ void SolidFill(cairo_t *cr, double r, double g, double b, double a)
     cairo_fill_preserve(cr);
 }
 
+void GradientFill(cairo_t *cr, double x0, double y0, double x1, double y1, double r0, double g0, double b0,
+                  double r1, double g1, double b1)
+{
+    cairo_pattern_t *pat = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgb(pat, 0, r0, g0, b0);
+    cairo_pattern_add_color_stop_rgb(pat, 1, r1, g1, b1);
+    cairo_set_source(cr, pat);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(pat);
+}
+
 void GlowDot(cairo_t *cr, double x, double y, double radius, double r, double g, double b, double a)
 {
     if (radius <= 0 || a <= 0)
@@ -123,15 +134,17 @@ void Polygon(cairo_t *cr, const double *xy, int points)
 void Button(cairo_t *cr, int w, int h, const char *label, double r, double g, double b)
 {
     double inset = std::min(w, h) * 0.14;
-    cairo_pattern_t *pat = cairo_pattern_create_linear(0, inset, 0, h - inset);
-    cairo_pattern_add_color_stop_rgba(pat, 0, r * 0.22, g * 0.22, b * 0.22, 1);
-    cairo_pattern_add_color_stop_rgba(pat, 1, r * 0.05, g * 0.05, b * 0.05, 1);
     RoundRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, h * 0.22);
-    cairo_set_source(cr, pat);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(pat);
+    GradientFill(cr, 0, inset, 0, h - inset, r * 0.22, g * 0.22, b * 0.22, r * 0.05, g * 0.05, b * 0.05);
     NeonStroke(cr, r, g, b, 1.5, inset * 1.2);
     cairo_new_path(cr);
-    double size = std::min(h * 0.42, (w - 3 * inset) / (0.62 * (double)std::max<size_t>(1, strlen(label))));
+    // the label fills the height unless that makes it wider than the button
+    double size = h * 0.42;
+    cairo_text_extents_t ext;
+    UseFace(cr, FACE_BOLD, size);
+    cairo_text_extents(cr, label, &ext);
+    double room = w - 4 * inset;
+    if (ext.width > room)
+        size *= room / ext.width;
     NeonText(cr, label, FACE_BOLD, size, w / 2.0, h / 2.0, r, g, b, 2.5);
 }
