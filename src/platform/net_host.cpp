@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <thread>
 
-enum { NET_CHANNELS = 2, NET_MAXPACKET = 1 << 20, NET_MAXWAITING = 8 << 20 };
+enum { NET_CHANNELS = 2, NET_MAXPACKET = 1 << 20, NET_MAXWAITING = 8 << 20, NET_FAREWELLMS = 300 };
 
 static void NetInit()
 {
@@ -50,6 +51,36 @@ THost::~THost()
     NetDisconnectAll(*this);
 }
 
+static void PumpListeners(const THost *except);
+
+// A machine that leaves says goodbye gracefully: ENet sends the disconnect
+// only after everything queued has been acknowledged, so the others read the
+// last sync's writes before they see the objects close. Bounded, so a peer
+// that vanished cannot hold up the end of a match.
+static void NetFarewell(THost &h)
+{
+    if (!h.enet || h.links.empty())
+        return;
+    for (auto &l : h.links)
+        if (l.peer)
+            enet_peer_disconnect_later(l.peer, 0);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_FAREWELLMS);
+    while (std::chrono::steady_clock::now() < until) {
+        ENetEvent ev;
+        while (enet_host_service(h.enet, &ev, 0) > 0)
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(ev.packet);
+        bool gone = true;
+        for (auto &l : h.links)
+            if (l.peer && l.peer->state != ENET_PEER_STATE_DISCONNECTED)
+                gone = false;
+        if (gone)
+            return;
+        PumpListeners(&h);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 TNetLink *FindLink(THost &h, uint32_t id)
 {
     for (auto &l : h.links)
@@ -76,12 +107,12 @@ THostRef CreateHost()
 // joining side services the listening side meanwhile.
 static std::vector<std::weak_ptr<THost>> listeners;
 
-static void PumpListeners()
+static void PumpListeners(const THost *except)
 {
     listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [](auto &w) { return w.expired(); }),
                     listeners.end());
     for (auto &w : listeners)
-        if (auto h = w.lock())
+        if (auto h = w.lock(); h && h.get() != except)
             NetPump(*h);
 }
 
@@ -129,7 +160,7 @@ static uint32_t AwaitWelcome(ENetHost *e, int timeoutms, bool &connected)
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
         if (left <= 0)
             return 0;
-        PumpListeners();
+        PumpListeners(nullptr);
         ENetEvent ev;
         int r = enet_host_service(e, &ev, uint32_t(std::min<long long>(left, 2)));
         if (r < 0)
@@ -186,6 +217,7 @@ void CloseHost(const THostRef &host)
 {
     if (!host)
         return;
+    NetFarewell(*host);
     NetDisconnectAll(*host);
     for (auto &o : host->objects)
         if (o->state != OBJ_DISCARDED)

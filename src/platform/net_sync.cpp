@@ -171,7 +171,9 @@ static void EncodeOwn(THost &h, TNetObject &o)
 
 static void EncodeRelay(THost &h, TNetObject &o)
 {
-    if (o.state == OBJ_CLOSED)
+    // A copy closed in this sync still passes on its last writes (its close
+    // record follows them); the others never heard of a fresh one at all.
+    if (o.state == OBJ_CLOSED && o.fresh)
         return;
     if (o.fresh)
         PutObjectRecord(Group(h.groups, o.origin).Next(), REC_CREATE, o.origin, o.id, o.slots, o.written);

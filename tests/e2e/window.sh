@@ -124,3 +124,16 @@ read -r lit total < <(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" --l
 [ "$lit" -ge $(( total / 50 )) ] || fail "the game's window is nearly black ($lit of $total pixels lit)"
 leave
 echo "window: the game showed a picture and left on Escape"
+
+# A termination signal ends the program even while the question is open.
+"$build/tests/testpattern_window" >"$work/game.log" 2>&1 &
+game=$!
+waitwindow 240x >/dev/null || fail "no full-screen question"
+kill -TERM "$game"
+for i in $(seq 1 50); do
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game" 2>/dev/null && fail "still running 5 s after SIGTERM at the question"
+game=""
+echo "window: SIGTERM at the question ends the program"

@@ -272,6 +272,21 @@ TEST_F(Star, PeerThatDisconnectsHasItsObjectsClosedEverywhere)
     EXPECT_EQ(HostObjects(c, HOSTOBJ_ALL)[0], keep);
 }
 
+// What a leaving machine wrote in its last sync still reaches the others
+// before its objects close (a player's final "I am dead" must not be lost).
+TEST_F(Star, LastWritesBeforeCloseHostArriveBeforeTheClosure)
+{
+    auto o = CreateObject(b);
+    SetInt(o, 6, 0);
+    Frame();
+    auto copy = HostObjects(c, HOSTOBJ_CREATED).at(0);
+    SetInt(o, 6, 1);
+    SyncHost(b);
+    CloseHost(b);
+    ASSERT_TRUE(SyncUntil({a, c}, [&] { return ObjectState(copy) == OBJ_CLOSED; }, 2000));
+    EXPECT_EQ(GetInt(copy, 6), 1);
+}
+
 TEST_F(Star, PeerThatFallsSilentTimesOut)
 {
     SetHostTimeout(a, 200, 400);

@@ -158,6 +158,10 @@ TEST(Render, ClsFillsWithTheClearColourAndDrawsOutsideAreClipped)
     SetClsColor(10, 20, 30);
     Cls();
     DrawRect(-100, -100, 1000, 2); // far off the screen, must not crash
+    DrawRect(-1e9f, 3, 2e9f, 1e30f);
+    SetDrawScale(NAN, 1);
+    DrawRect(0, 0, 8, 8);
+    SetDrawScale(1, 1);
     DrawRect(6, 6, 100, 100);
     expectpixel(0, 0, {10, 20, 30});
     expectpixel(7, 7, {255, 255, 255});

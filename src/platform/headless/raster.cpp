@@ -101,6 +101,9 @@ void blendpixel(uint8_t *dst, const float *src, float a, int blend)
 void triangle(SoftTarget &t, const SoftTexture &tex, int blend, const Vertex *vin)
 {
     const Vertex *v[3] = {&vin[0], &vin[1], &vin[2]};
+    for (const Vertex *k : v)
+        if (!std::isfinite(k->x) || !std::isfinite(k->y) || !std::isfinite(k->u) || !std::isfinite(k->v))
+            return; // a broken transform draws nothing rather than garbage
     Fixed p[3] = {snap(*v[0]), snap(*v[1]), snap(*v[2])};
     int64_t area = edge(p[0], p[1], p[2].x, p[2].y);
     if (area == 0)

@@ -191,7 +191,13 @@ void SdlBackend::ReadPixels(int x, int y, int w, int h, uint8_t *bgr)
 
 } // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> CreateSdlBackend()
+{
+    // SDL would turn SIGINT and SIGTERM into a quit event that nobody reads
+    // while the question box is up; the default action ends the game at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return std::make_unique<SdlBackend>();
+}
 
 void SdlSetBatching(bool on) { GlSetBatching(on); }
 int SdlDrawCallsLastFrame() { return GlDrawCallsLastFrame(); }

@@ -190,6 +190,9 @@ void GlToLogical(int px, int py, int &lx, int &ly)
     // The pointer comes with a top-left origin, the viewport with bottom-left.
     int top = dh - vy - vh;
     ly = vh > 0 ? (py - top) * logicalh / vh : py;
+    // Over a border the pointer stays on the screen's edge.
+    lx = lx < 0 ? 0 : lx >= logicalw ? logicalw - 1 : lx;
+    ly = ly < 0 ? 0 : ly >= logicalh ? logicalh - 1 : ly;
 }
 
 int GlCreateTexture(const uint8_t *rgba, int w, int h, bool filtered)

@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_gl.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,28 @@ TEST_F(GlBackend, ManyQuadsInOneRunAllLand)
     gl().Present(0);
     EXPECT_GE(SdlDrawCallsLastFrame(), 2);
     EXPECT_LE(SdlDrawCallsLastFrame(), 4);
+}
+
+// A full-screen drawable of another shape: the picture is centred with
+// borders, and the pointer maps back to screen pixels, clamped at the edges.
+TEST_F(GlBackend, PointerMapsThroughTheLetterbox)
+{
+    struct {
+        int dw, dh, px, py, lx, ly;
+    } cases[] = {
+        {640, 480, 0, 0, 0, 0},       {640, 480, 639, 479, 639, 479}, {1280, 960, 640, 480, 320, 240},
+        {800, 480, 80, 0, 0, 0},      {800, 480, 719, 479, 639, 479}, {800, 480, 10, 10, 0, 10},
+        {800, 480, 790, 5, 639, 5},   {640, 600, 0, 60, 0, 0},        {640, 600, 0, 539, 0, 479},
+        {640, 600, 5, 10, 5, 0},      {640, 600, 5, 599, 5, 479},
+    };
+    for (const auto &c : cases) {
+        GlSetDrawable(c.dw, c.dh);
+        int lx = -1, ly = -1;
+        GlToLogical(c.px, c.py, lx, ly);
+        EXPECT_EQ(lx, c.lx) << c.dw << "x" << c.dh << " at " << c.px << "," << c.py;
+        EXPECT_EQ(ly, c.ly) << c.dw << "x" << c.dh << " at " << c.px << "," << c.py;
+    }
+    GlSetDrawable(640, 480);
 }
 
 } // namespace
