@@ -14,6 +14,8 @@
 
 #include "app/placeholder.h"
 #include "app/startup.h"
+#include "assets/catalogue.h"
+#include "platform/decode.h"
 #include "platform/display.h"
 #include "platform/embedded.h"
 #include "world/world.h"
@@ -78,6 +80,28 @@ static void HeadlessDecode()
            Median(runs), Median(cpu), PeakKB() / 1024);
 }
 
+// Decoding alone, row by row as the loader does, rows thrown away.
+static void DecodeOnly()
+{
+    ClearFiles();
+    registerembeddedfiles();
+    double c0 = CpuMs();
+    size_t pixels = 0;
+    RowSink sink;
+    sink.begin = [&](int w, int h) {
+        pixels += size_t(w) * h;
+        return true;
+    };
+    sink.row = [](int, const uint8_t *) {};
+    for (int i = 1; i <= NOASSETS; i++) {
+        const TAsset &a = catalogue[i];
+        EmbeddedFile f = FindFile(a.name);
+        if ((a.kind == ASSET_IMAGE || a.kind == ASSET_STRIP) && f.data)
+            DecodeImageRows(f.data, f.size, sink);
+    }
+    printf("decode only, one thread: %.0f ms CPU for %zu MB of RGBA\n", CpuMs() - c0, pixels * 4 >> 20);
+}
+
 static void Windowed(const char *self)
 {
     std::vector<double> times;
@@ -106,6 +130,7 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && strcmp(argv[1], "--first-frame") == 0)
         return FirstFrame();
+    DecodeOnly();
     HeadlessDecode();
     if (getenv("DISPLAY"))
         Windowed(argv[0]);

@@ -1,10 +1,11 @@
-// Decodes the catalogue's pictures on a second core, in loading order, while
-// start-up builds and uploads the ones already decoded.
+// Decodes the catalogue's pictures on a second core, in loading order, and
+// cuts them into atlas pages while start-up uploads the pages already cut.
 #pragma once
-#include "platform/decode.h"
+#include "assets/catalogue.h"
+#include "platform/draw.h"
 
-void startpreload();
-// Waits for catalogue entry `order` and hands over its pixels; false when it
+void startpreload(int maxside); // pages no wider or taller than maxside
+// Waits for the pages of catalogue entry `a` and uploads them; Null when it
 // is no picture, not embedded or not decodable.
-bool takepreloaded(int order, RawImage &out);
-void stoppreload(); // ends the decoder; nothing decoded is kept
+std::shared_ptr<TImage> takepreloaded(const TAsset &a);
+void stoppreload(); // ends the decoder; nothing cut is kept

@@ -56,19 +56,6 @@ void loadingstep()
     ShowFrame(0); // start-up is no interactive loop: no waiting for the 60 Hz slot
 }
 
-// Pictures come decoded from the second core; building the frames and the
-// upload stay on this one.
-static TImageRef loadpicture(const TAsset &a)
-{
-    RawImage raw;
-    if (!takepreloaded(a.order, raw))
-        return nullptr;
-    int cellw = a.kind == ASSET_STRIP ? a.cellw : raw.width;
-    int cellh = a.kind == ASSET_STRIP ? a.cellh : raw.height;
-    return BuildImage(a.name, raw.rgba.data(), raw.width, raw.height, cellw, cellh, 0, a.frames, a.flags,
-                      CurrentBackend().MaxTextureSize());
-}
-
 static void loadasset(const TAsset &a)
 {
     switch (a.kind) {
@@ -87,14 +74,14 @@ static void loadasset(const TAsset &a)
     case ASSET_IMAGE:
     case ASSET_STRIP:
         if (a.image)
-            *a.image = loadpicture(a);
+            *a.image = takepreloaded(a); // cut into pages on the second core
         break;
     }
 }
 
 void loadassets()
 {
-    startpreload();
+    startpreload(PageSide());
     // ca.ttf comes first so the loading screen can write.
     loadasset(catalogue[1]);
     SetFont(smallfont);

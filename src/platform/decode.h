@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Animation strips are single tall columns: the tallest sheet the game ships
@@ -18,3 +19,14 @@ bool DecodeImage(const uint8_t *data, size_t size, RawImage &out);
 bool DecodeBMP(const uint8_t *data, size_t size, RawImage &out);
 bool DecodePNG(const uint8_t *data, size_t size, RawImage &out);
 bool DecodeSizeOk(long long w, long long h);
+
+// Row by row, so a tall sheet never has to exist whole: `begin` gets the
+// size before any row (false stops), then `row` each RGBA row, top to
+// bottom. Rows may have been delivered when the input turns out bad.
+struct RowSink {
+    std::function<bool(int w, int h)> begin;
+    std::function<void(int y, const uint8_t *rgba)> row;
+};
+bool DecodeImageRows(const uint8_t *data, size_t size, const RowSink &sink);
+bool DecodePNGRows(const uint8_t *data, size_t size, const RowSink &sink);
+bool FeedRows(const RawImage &raw, const RowSink &sink); // a decoded picture through a sink

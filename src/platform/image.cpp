@@ -14,91 +14,82 @@ TImage::~TImage()
             CurrentBackend().DeleteTexture(id);
 }
 
-// Copies cell `cell` of the sheet to (px, py) of the page, repeating its
-// outer pixels `gutter` pixels outward so that filtered sampling at a frame's
-// edge never picks up the neighbouring frame.
-static void copycell(std::vector<uint8_t> &page, int pagew, int px, int py, int gutter, const uint8_t *rgba,
-                     int sheetw, int sheeth, int cell, int cellw, int cellh, bool masked)
+int PageSide() { return std::min<int>(CurrentBackend().MaxTextureSize(), IMAGE_PAGE_SIDE); }
+
+void AutoCentre(TImage &img)
 {
-    int cols = sheetw / cellw;
-    int rows = sheeth / cellh;
-    if (cell < 0 || cols <= 0 || cell >= cols * rows)
-        return;
-    int sx = (cell % cols) * cellw, sy = (cell / cols) * cellh;
-    for (int y = -gutter; y < cellh + gutter; y++) {
-        int cy = std::clamp(y, 0, cellh - 1);
-        uint8_t *dst = &page[(size_t(py + y) * pagew + (px - gutter)) * 4];
-        for (int x = -gutter; x < cellw + gutter; x++, dst += 4) {
-            int cx = std::clamp(x, 0, cellw - 1);
-            const uint8_t *src = rgba + (size_t(sy + cy) * sheetw + sx + cx) * 4;
-            dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = src[3];
-            if (masked && !src[0] && !src[1] && !src[2])
-                dst[3] = 0;
-        }
+    img.hx = drawstate.autocentre ? img.width * 0.5f : 0;
+    img.hy = drawstate.autocentre ? img.height * 0.5f : 0;
+}
+
+std::shared_ptr<TImage> NewImage(const std::string &name, const TPageLayout &l)
+{
+    auto img = std::make_shared<TImage>();
+    img->name = name;
+    img->width = l.cellw;
+    img->height = l.cellh;
+    img->generation = BackendGeneration();
+    AutoCentre(*img);
+    int pages = PageCount(l);
+    for (int i = 0; i < l.count; i++) {
+        int p = i / l.perpage, slot = i % l.perpage;
+        int n = std::min(l.perpage, l.count - p * l.perpage);
+        float pagew = float(std::min(l.cols, n) * l.slotw), pageh = float((n + l.cols - 1) / l.cols * l.sloth);
+        int px = (slot % l.cols) * l.slotw + l.gutter, py = (slot / l.cols) * l.sloth + l.gutter;
+        TImageFrame f;
+        f.page = p;
+        f.u0 = px / pagew;
+        f.v0 = py / pageh;
+        f.u1 = (px + l.cellw) / pagew;
+        f.v1 = (py + l.cellh) / pageh;
+        img->frames.push_back(f);
     }
+    img->pages.reserve(pages);
+    return img;
+}
+
+bool UploadPage(TImage &img, const TPageLayout &l, const TPage &p)
+{
+    if (img.generation != BackendGeneration() || p.index != int(img.pages.size()))
+        return false;
+    int id = CurrentBackend().CreateTexture(p.rgba.data(), p.w, p.h, l.flags & SPRITE_FILTERED);
+    if (id <= 0)
+        return false;
+    img.pages.push_back(id);
+    return true;
 }
 
 std::shared_ptr<TImage> BuildImage(const std::string &name, const uint8_t *rgba, int sheetw, int sheeth, int cellw,
                                    int cellh, int first, int count, int flags, int maxside)
 {
-    if (!rgba || cellw <= 0 || cellh <= 0 || count <= 0 || first < 0 || cellw > sheetw || cellh > sheeth)
+    TPageLayout l;
+    if (!rgba || !LayoutPages(l, sheetw, sheeth, cellw, cellh, first, count, flags, maxside))
         return nullptr;
-    if (flags < 0)
-        flags = SPRITE_MASKED | SPRITE_FILTERED;
-    // Cells per page; a cell larger than the limit still gets a page of its own.
-    int gutter = count > 1 && cellw + 2 <= maxside && cellh + 2 <= maxside ? 1 : 0;
-    int slotw = cellw + 2 * gutter, sloth = cellh + 2 * gutter;
-    int cols = std::max(1, std::min(count, maxside / slotw));
-    int rows = std::max(1, maxside / sloth);
-    int perpage = cols * rows;
-    auto img = std::make_shared<TImage>();
-    img->name = name;
-    img->width = cellw;
-    img->height = cellh;
-    img->generation = BackendGeneration();
-    if (drawstate.autocentre) {
-        img->hx = cellw * 0.5f;
-        img->hy = cellh * 0.5f;
-    }
-    Backend &be = CurrentBackend();
-    for (int start = 0; start < count; start += perpage) {
-        int n = std::min(perpage, count - start);
-        int pcols = std::min(cols, n), prows = (n + cols - 1) / cols;
-        int pagew = pcols * slotw, pageh = prows * sloth;
-        std::vector<uint8_t> page(size_t(pagew) * pageh * 4, 0);
-        for (int i = 0; i < n; i++) {
-            int px = (i % cols) * slotw + gutter, py = (i / cols) * sloth + gutter;
-            copycell(page, pagew, px, py, gutter, rgba, sheetw, sheeth, first + start + i, cellw, cellh,
-                     flags & SPRITE_MASKED);
-            TImageFrame f;
-            f.page = int(img->pages.size());
-            f.u0 = float(px) / pagew;
-            f.v0 = float(py) / pageh;
-            f.u1 = float(px + cellw) / pagew;
-            f.v1 = float(py + cellh) / pageh;
-            img->frames.push_back(f);
-        }
-        int id = be.CreateTexture(page.data(), pagew, pageh, flags & SPRITE_FILTERED);
-        if (id <= 0)
-            return nullptr;
-        img->pages.push_back(id);
-    }
-    return img;
+    auto img = NewImage(name, l);
+    TPageCutter c;
+    StartPages(c, l, [&](TPage &p) { return UploadPage(*img, l, p); });
+    for (int y = 0; y < sheeth; y++)
+        CutRow(c, y, rgba + size_t(y) * sheetw * 4);
+    return FinishPages(c) ? img : nullptr;
 }
 
+// Decoded straight into pages, each uploaded as soon as it is full.
 static std::shared_ptr<TImage> loadimage(const std::string &name, int cellw, int cellh, int first, int count,
                                          int flags)
 {
     EmbeddedFile f = FindFile(name);
-    RawImage raw;
-    if (!f.data || !DecodeImage(f.data, f.size, raw))
+    if (!f.data)
         return nullptr;
-    if (cellw <= 0 || cellh <= 0) {
-        cellw = raw.width;
-        cellh = raw.height;
-    }
-    return BuildImage(name, raw.rgba.data(), raw.width, raw.height, cellw, cellh, first, count, flags,
-                      CurrentBackend().MaxTextureSize());
+    TPageLayout l;
+    std::shared_ptr<TImage> img;
+    auto upload = [&](TPage &p) {
+        if (!img)
+            img = NewImage(name, l);
+        return UploadPage(*img, l, p);
+    };
+    if (!CutPicture(f.data, f.size, cellw, cellh, first, count, flags, PageSide(), l, upload))
+        return nullptr;
+    return img;
 }
 
 std::shared_ptr<TImage> LoadSprite(const std::string &name, int flags) { return loadimage(name, 0, 0, 0, 1, flags); }

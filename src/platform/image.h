@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/draw.h"
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,52 @@ struct TImage {
     ~TImage();
 };
 
-// Cuts `count` cells of cellw x cellh, starting at cell `first` (left to
-// right, top to bottom), out of a decoded sheet into pages no wider or taller
-// than `maxside` (each cell of a strip with a one-pixel border repeating its
-// edge). Cells missing from the sheet stay transparent.
+// Pages are kept well below the GL limit: a page is built in memory before
+// its upload, and a 16384-pixel page would cost a gigabyte.
+enum { IMAGE_PAGE_SIDE = 1024 };
+int PageSide(); // the page limit of the current backend
+
+// Where `count` cells of cellw x cellh, from cell `first` of a sheet (left to
+// right, top to bottom), go on pages no wider or taller than `maxside`. Each
+// cell of a strip gets a one-pixel border repeating its edge.
+struct TPageLayout {
+    int sheetw = 0, sheeth = 0, cellw = 0, cellh = 0, first = 0, count = 0, flags = 0;
+    int gutter = 0, slotw = 0, sloth = 0, cols = 1, perpage = 1;
+};
+bool LayoutPages(TPageLayout &l, int sheetw, int sheeth, int cellw, int cellh, int first, int count, int flags,
+                 int maxside);
+int PageCount(const TPageLayout &l);
+
+struct TPage {
+    int index = 0, w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Fills pages from the sheet's rows, given top to bottom, so the whole sheet
+// never has to exist. A page goes to `done` as soon as its last cell is
+// complete (pages complete in order); its pixels are dropped after. Cells
+// missing from the sheet stay transparent.
+struct TPageCutter {
+    TPageLayout l;
+    std::deque<TPage> open; // pages sent.. being filled (several when cells sit side by side)
+    int sent = 0;
+    bool failed = false;
+    std::function<bool(TPage &)> done;
+};
+void StartPages(TPageCutter &c, const TPageLayout &l, std::function<bool(TPage &)> done);
+void CutRow(TPageCutter &c, int y, const uint8_t *rgba);
+bool FinishPages(TPageCutter &c); // sends the rest; false if a page was refused
+
+// Decodes an encoded picture straight into pages; cellw <= 0 takes the whole
+// sheet as one cell. `l` is set once the sheet's size is known.
+bool CutPicture(const uint8_t *data, size_t size, int cellw, int cellh, int first, int count, int flags,
+                int maxside, TPageLayout &l, std::function<bool(TPage &)> done);
+
+// An image with its frames laid out and no pages yet; UploadPage adds them.
+std::shared_ptr<TImage> NewImage(const std::string &name, const TPageLayout &l);
+void AutoCentre(TImage &img); // the handle AutoCentreSprites gives a new image
+bool UploadPage(TImage &img, const TPageLayout &l, const TPage &p);
+
+// BuildImage over a decoded sheet in memory.
 std::shared_ptr<TImage> BuildImage(const std::string &name, const uint8_t *rgba, int sheetw, int sheeth, int cellw,
                                    int cellh, int first, int count, int flags, int maxside);
