@@ -100,7 +100,7 @@ inline void PngFlush(png_structp) {}
 enum PngKind { PNG_RGB, PNG_RGBA, PNG_GREY, PNG_PALETTE, PNG_GREY_ALPHA };
 
 // Palette pictures keep alpha through a tRNS chunk.
-inline std::vector<uint8_t> MakePNG(const Picture &pic, PngKind kind)
+inline std::vector<uint8_t> MakePNG(const Picture &pic, PngKind kind, bool interlaced = false)
 {
     int h = int(pic.size()), w = int(pic[0].size());
     std::vector<uint8_t> out;
@@ -113,7 +113,8 @@ inline std::vector<uint8_t> MakePNG(const Picture &pic, PngKind kind)
     png_set_write_fn(png, &out, PngWriteBytes, PngFlush);
     int types[] = {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_PALETTE,
                    PNG_COLOR_TYPE_GRAY_ALPHA};
-    png_set_IHDR(png, info, w, h, 8, types[kind], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, w, h, 8, types[kind], interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<Rgba> pal;
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
@@ -148,8 +149,12 @@ inline std::vector<uint8_t> MakePNG(const Picture &pic, PngKind kind)
         png_set_tRNS(png, info, alphas, int(pal.size()), nullptr);
     }
     png_write_info(png, info);
+    std::vector<png_bytep> pointers;
     for (auto &row : rows)
-        png_write_row(png, row.data());
+        pointers.push_back(row.data());
+    if (interlaced)
+        png_set_interlace_handling(png);
+    png_write_image(png, pointers.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

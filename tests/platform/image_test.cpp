@@ -1,6 +1,7 @@
 // Image loading: formats by content, flags, strips, atlas pages and handles.
 #include "image_fixture.h"
 #include "platform/decode.h"
+#include "platform/image.h"
 
 #include <gtest/gtest.h>
 
@@ -78,13 +79,123 @@ TEST(ImageDecode, BrokenFilesGiveNothing)
         {"png bad header crc", with(png, 29, png[29] ^ 0xff)},
         {"png huge", with(png, 17, 0x7f)},
     };
+    RowSink sink;
+    sink.begin = [](int, int) { return true; };
+    sink.row = [](int, const uint8_t *) {};
     for (auto &c : cases) {
         RawImage raw;
         EXPECT_FALSE(DecodeImage(c.bytes.data(), c.bytes.size(), raw)) << c.what;
         EXPECT_TRUE(raw.rgba.empty()) << c.what;
+        EXPECT_FALSE(DecodeImageRows(c.bytes.data(), c.bytes.size(), sink)) << c.what;
     }
     RawImage raw;
     EXPECT_FALSE(DecodeImage(nullptr, 100, raw));
+}
+
+// Row by row gives the same pixels as the whole decode, once each, in order.
+TEST(ImageDecode, RowsMatchTheWholeDecode)
+{
+    Picture pic = SolidPicture(5, 7, GREEN);
+    for (int y = 0; y < 7; y++)
+        for (int x = 0; x < 5; x++)
+            pic[y][x] = {uint8_t(30 * y), uint8_t(50 * x), uint8_t(x * y), uint8_t(255 - 9 * (x + y))};
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"bmp 8-bit", MakeBMP(pic, 8)},           {"bmp 24-bit", MakeBMP(pic, 24)},
+        {"png rgb", MakePNG(pic, PNG_RGB)},       {"png rgba", MakePNG(pic, PNG_RGBA)},
+        {"png palette", MakePNG(pic, PNG_PALETTE)}, {"png grey", MakePNG(pic, PNG_GREY)},
+        {"png interlaced", MakePNG(pic, PNG_RGBA, true)},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RawImage whole;
+        ASSERT_TRUE(DecodeImage(c.bytes.data(), c.bytes.size(), whole));
+        std::vector<uint8_t> rows;
+        int begun = 0, nexty = 0, w = 0;
+        RowSink sink;
+        sink.begin = [&](int bw, int bh) {
+            begun++;
+            w = bw;
+            EXPECT_EQ(bw, 5);
+            EXPECT_EQ(bh, 7);
+            return true;
+        };
+        sink.row = [&](int y, const uint8_t *rgba) {
+            EXPECT_EQ(y, nexty++);
+            rows.insert(rows.end(), rgba, rgba + w * 4);
+        };
+        ASSERT_TRUE(DecodeImageRows(c.bytes.data(), c.bytes.size(), sink));
+        EXPECT_EQ(begun, 1);
+        EXPECT_EQ(nexty, 7);
+        EXPECT_EQ(rows, whole.rgba);
+    }
+    RowSink refuse;
+    int got = 0;
+    refuse.begin = [](int, int) { return false; };
+    refuse.row = [&](int, const uint8_t *) { got++; };
+    auto png = MakePNG(pic, PNG_RGB);
+    EXPECT_FALSE(DecodeImageRows(png.data(), png.size(), refuse));
+    EXPECT_EQ(got, 0);
+}
+
+// A page leaves as soon as its last cell is complete, so a tall strip never
+// holds more than the pages of one row of cells.
+TEST(ImagePages, PagesLeaveAsSoonAsTheirCellsAreComplete)
+{
+    struct Case {
+        const char *what;
+        int sheetcols, sheetrows, first, count, maxside;
+        std::vector<int> sentafter; // sheet row (y) after which each page arrives; -1: at the end
+    } cases[] = {
+        {"strip, two cells a page", 1, 6, 0, 6, 9, {3, 7, 11}},
+        {"strip from a later cell", 1, 6, 1, 4, 9, {5, 9}},
+        {"grid, a cell a page", 3, 2, 0, 6, 5, {1, 1, 1, 3, 3, 3}},
+        {"cells past the sheet", 1, 3, 0, 5, 9, {3, -1, -1}},
+        {"one page", 2, 2, 0, 4, 4096, {3}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TPageLayout l;
+        ASSERT_TRUE(LayoutPages(l, 3 * c.sheetcols, 2 * c.sheetrows, 3, 2, c.first, c.count, 0, c.maxside));
+        ASSERT_EQ(PageCount(l), int(c.sentafter.size()));
+        std::vector<uint8_t> row(size_t(l.sheetw) * 4, 200);
+        std::vector<int> sentafter;
+        int y = -1, index = 0;
+        size_t openmax = 0;
+        TPageCutter cut;
+        StartPages(cut, l, [&](TPage &p) {
+            EXPECT_EQ(p.index, index++);
+            EXPECT_EQ(p.rgba.size(), size_t(p.w) * p.h * 4);
+            sentafter.push_back(y);
+            return true;
+        });
+        for (y = 0; y < l.sheeth; y++) {
+            CutRow(cut, y, row.data());
+            openmax = std::max(openmax, cut.open.size());
+        }
+        y = -1;
+        EXPECT_TRUE(FinishPages(cut));
+        EXPECT_EQ(sentafter, c.sentafter);
+        EXPECT_LE(openmax, size_t(c.sheetcols));
+    }
+}
+
+TEST(ImagePages, ARefusedPageGivesNoImage)
+{
+    Picture pic = SolidPicture(3, 12, RED);
+    auto png = MakePNG(pic, PNG_RGB);
+    TPageLayout l;
+    int calls = 0;
+    auto refusesecond = [&](TPage &) { return ++calls < 2; };
+    EXPECT_FALSE(CutPicture(png.data(), png.size(), 3, 2, 0, 6, 0, 9, l, refusesecond));
+    EXPECT_EQ(calls, 2); // nothing more is offered after a refusal
+    FreshDisplay(8, 8);
+    HeadlessSetMaxTextureSize(9);
+    std::vector<uint8_t> rgba(3 * 12 * 4, 255);
+    EXPECT_NE(BuildImage("ok", rgba.data(), 3, 12, 3, 2, 0, 6, 0, 9), nullptr);
+    EXPECT_EQ(BuildImage("too big", rgba.data(), 3, 12, 3, 2, 0, 6, 0, 64), nullptr); // texture refused
 }
 
 TEST(ImageLoad, NameIsIgnoredAndUnknownNamesGiveNull)
