@@ -33,8 +33,9 @@ std::shared_ptr<TImage> NewImage(const std::string &name, const TPageLayout &l)
     int pages = PageCount(l);
     for (int i = 0; i < l.count; i++) {
         int p = i / l.perpage, slot = i % l.perpage;
-        int n = std::min(l.perpage, l.count - p * l.perpage);
-        float pagew = float(std::min(l.cols, n) * l.slotw), pageh = float((n + l.cols - 1) / l.cols * l.sloth);
+        int pw = 0, ph = 0;
+        PageSize(l, p, pw, ph);
+        float pagew = float(pw), pageh = float(ph);
         int px = (slot % l.cols) * l.slotw + l.gutter, py = (slot / l.cols) * l.sloth + l.gutter;
         TImageFrame f;
         f.page = p;

@@ -37,6 +37,7 @@ struct TPageLayout {
 bool LayoutPages(TPageLayout &l, int sheetw, int sheeth, int cellw, int cellh, int first, int count, int flags,
                  int maxside);
 int PageCount(const TPageLayout &l);
+void PageSize(const TPageLayout &l, int page, int &w, int &h);
 
 struct TPage {
     int index = 0, w = 0, h = 0;

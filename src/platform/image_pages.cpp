@@ -23,16 +23,20 @@ bool LayoutPages(TPageLayout &l, int sheetw, int sheeth, int cellw, int cellh, i
 
 int PageCount(const TPageLayout &l) { return (l.count + l.perpage - 1) / l.perpage; }
 
+void PageSize(const TPageLayout &l, int page, int &w, int &h)
+{
+    int n = std::min(l.perpage, l.count - page * l.perpage); // the last page may be partly filled
+    w = std::min(l.cols, n) * l.slotw;
+    h = (n + l.cols - 1) / l.cols * l.sloth;
+}
+
 // Page p, opened (blank) with every page before it.
 static TPage &openpage(TPageCutter &c, int p)
 {
-    const TPageLayout &l = c.l;
     while (c.sent + int(c.open.size()) <= p) {
         TPage page;
         page.index = c.sent + int(c.open.size());
-        int n = std::min(l.perpage, l.count - page.index * l.perpage);
-        page.w = std::min(l.cols, n) * l.slotw;
-        page.h = (n + l.cols - 1) / l.cols * l.sloth;
+        PageSize(c.l, page.index, page.w, page.h);
         page.rgba.assign(size_t(page.w) * page.h * 4, 0);
         c.open.push_back(std::move(page));
     }
