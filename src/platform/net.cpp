@@ -75,6 +75,19 @@ static const TSlot *ReadableSlot(const TNetObjectRef &obj, int slot)
     return &obj->slots[slot];
 }
 
+// The number a string starts with (after spaces and a plus sign), else 0.
+template <class T> static T LeadingNumber(const std::string &text)
+{
+    const char *p = text.c_str();
+    while (*p == ' ')
+        p++;
+    if (*p == '+')
+        p++;
+    T v = 0;
+    std::from_chars(p, text.c_str() + text.size(), v);
+    return v;
+}
+
 int GetInt(const TNetObjectRef &obj, int slot)
 {
     const TSlot *s = ReadableSlot(obj, slot);
@@ -89,16 +102,8 @@ int GetInt(const TNetObjectRef &obj, int slot)
         if (s->f <= -2147483648.0f)
             return -2147483647 - 1;
         return int(s->f);
-    case SLOT_STRING: {
-        const char *p = s->s.c_str();
-        while (*p == ' ')
-            p++;
-        if (*p == '+')
-            p++;
-        int v = 0;
-        std::from_chars(p, s->s.c_str() + s->s.size(), v);
-        return v;
-    }
+    case SLOT_STRING:
+        return LeadingNumber<int>(s->s);
     }
     return 0;
 }
@@ -114,13 +119,7 @@ float GetFloat(const TNetObjectRef &obj, int slot)
     case SLOT_FLOAT:
         return s->f;
     case SLOT_STRING: {
-        const char *p = s->s.c_str();
-        while (*p == ' ')
-            p++;
-        if (*p == '+')
-            p++;
-        float v = 0;
-        std::from_chars(p, s->s.c_str() + s->s.size(), v);
+        float v = LeadingNumber<float>(s->s);
         return std::isfinite(v) ? v : 0;
     }
     }

@@ -14,6 +14,21 @@
 #include <string>
 #include <vector>
 
+// Damaged copies of a file's bytes for the refusal tests.
+inline std::vector<uint8_t> WithByte(std::vector<uint8_t> b, size_t at, uint8_t v)
+{
+    if (at < b.size())
+        b[at] = v;
+    return b;
+}
+
+inline std::vector<uint8_t> CutBytes(std::vector<uint8_t> b, size_t n)
+{
+    if (n < b.size())
+        b.resize(n);
+    return b;
+}
+
 struct Rgba {
     uint8_t r, g, b, a;
 };

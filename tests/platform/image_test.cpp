@@ -54,30 +54,22 @@ TEST(ImageDecode, BrokenFilesGiveNothing)
 {
     Picture pic = testpicture();
     std::vector<uint8_t> bmp = MakeBMP(pic, 24), png = MakePNG(pic, PNG_RGB);
-    auto with = [](std::vector<uint8_t> b, size_t at, uint8_t v) {
-        b[at] = v;
-        return b;
-    };
-    auto cut = [](std::vector<uint8_t> b, size_t n) {
-        b.resize(n);
-        return b;
-    };
     struct Case {
         const char *what;
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
-        {"bmp header only", cut(bmp, 54)},
-        {"bmp rows cut short", cut(bmp, bmp.size() - 3)},
-        {"bmp 4-bit", with(bmp, 28, 4)},
-        {"bmp compressed", with(bmp, 30, 1)},
-        {"bmp huge width", with(bmp, 21, 0x7f)},
-        {"bmp pixels past the end", with(bmp, 13, 0x40)},
-        {"png cut in the header", cut(png, 20)},
-        {"png cut in the data", cut(png, png.size() - 20)},
-        {"png bad header crc", with(png, 29, png[29] ^ 0xff)},
-        {"png huge", with(png, 17, 0x7f)},
+        {"bmp header only", CutBytes(bmp, 54)},
+        {"bmp rows cut short", CutBytes(bmp, bmp.size() - 3)},
+        {"bmp 4-bit", WithByte(bmp, 28, 4)},
+        {"bmp compressed", WithByte(bmp, 30, 1)},
+        {"bmp huge width", WithByte(bmp, 21, 0x7f)},
+        {"bmp pixels past the end", WithByte(bmp, 13, 0x40)},
+        {"png cut in the header", CutBytes(png, 20)},
+        {"png cut in the data", CutBytes(png, png.size() - 20)},
+        {"png bad header crc", WithByte(png, 29, png[29] ^ 0xff)},
+        {"png huge", WithByte(png, 17, 0x7f)},
     };
     RowSink sink;
     sink.begin = [](int, int) { return true; };

@@ -60,26 +60,18 @@ TEST(Wav, DecodesEachSampleFormat)
 TEST(Wav, BadChunksAreRefusedOrCut)
 {
     std::vector<uint8_t> good = makewav(1, 16, 22050, {1, 2, 3, 4});
-    auto with = [](std::vector<uint8_t> b, size_t at, uint8_t v) {
-        b[at] = v;
-        return b;
-    };
-    auto cut = [](std::vector<uint8_t> b, size_t n) {
-        b.resize(n);
-        return b;
-    };
     struct Case {
         const char *what;
         std::vector<uint8_t> bytes;
     } refused[] = {
         {"empty", {}},
-        {"not riff", with(good, 0, 'X')},
-        {"compressed", with(good, 20, 2)},
-        {"24-bit", with(good, 34, 24)},
-        {"six channels", with(good, 22, 6)},
-        {"rate zero", with(with(good, 24, 0), 25, 0)},
-        {"no data chunk", cut(good, 36)},
-        {"huge fmt chunk", with(good, 19, 0x7f)},
+        {"not riff", WithByte(good, 0, 'X')},
+        {"compressed", WithByte(good, 20, 2)},
+        {"24-bit", WithByte(good, 34, 24)},
+        {"six channels", WithByte(good, 22, 6)},
+        {"rate zero", WithByte(WithByte(good, 24, 0), 25, 0)},
+        {"no data chunk", CutBytes(good, 36)},
+        {"huge fmt chunk", WithByte(good, 19, 0x7f)},
     };
     for (auto &c : refused) {
         TSound s;
@@ -87,7 +79,7 @@ TEST(Wav, BadChunksAreRefusedOrCut)
     }
     // a data chunk claiming more than the file holds keeps the whole frames there
     TSound s;
-    std::vector<uint8_t> truncated = cut(with(good, 43, 0x10), good.size() - 3);
+    std::vector<uint8_t> truncated = CutBytes(WithByte(good, 43, 0x10), good.size() - 3);
     ASSERT_TRUE(DecodeWAV(truncated.data(), truncated.size(), s));
     EXPECT_EQ(s.samples, (std::vector<int16_t>{1, 2}));
     // an unknown odd-sized chunk before fmt is skipped with its pad byte
