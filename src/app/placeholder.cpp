@@ -1,6 +1,6 @@
 #include "app/placeholder.h"
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"

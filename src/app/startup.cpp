@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "app/preload.h"
 #include "assets/catalogue.h"
 #include "assets/embedded_table.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "world/screen.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "world/geometry.h"

@@ -1,6 +1,6 @@
 #include "maps/block.h"
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "platform/draw.h"
 #include "world/geometry.h"
 #include "world/matchhooks.h"

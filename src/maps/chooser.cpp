@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "maps/maps.h"
 #include "maps/transfer.h"
 #include "platform/display.h"

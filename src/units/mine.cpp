@@ -1,6 +1,6 @@
 #include "units/mine.h"
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "world/geometry.h"

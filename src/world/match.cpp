@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "frontend/star.h"
 #include "net/dispatch.h"
 #include "platform/clock.h"

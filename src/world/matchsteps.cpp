@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "frontend/afis.h"
 #include "platform/clock.h"
 #include "platform/draw.h"

@@ -2,7 +2,7 @@
 // and that it runs only once.
 #include <gtest/gtest.h>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "app/startup.h"
 #include "assets/catalogue.h"
 #include "platform/display.h"

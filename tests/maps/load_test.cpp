@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/assets.h"
+#include "assets/assets.h"
 #include "frontend/light.h"
 #include "frontend/stripe.h"
 #include "maps/block.h"

@@ -1,5 +1,5 @@
 // Storage of the asset handles declared in assets.h.
-#include "app/assets.h"
+#include "assets/assets.h"
 
 TFontRef smallfont, font, textfont, bigfont;
 TSoundRef mittrsnd, placesnd, salsnd, denysnd, bumsnd, tantexpsnd, sniexpsnd, cantexpsnd,
