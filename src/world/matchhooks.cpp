@@ -10,7 +10,6 @@ void clickmarker(int, int) {}
 void drawinterface() { updateafises(); }
 void buildkeys() {}
 void musicstep() {}
-void slrem() {}
 
 void updateunitexps() {}
 void updatefballs() {}
