@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "frontend/afis.h"
+#include "frontend/button.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 
@@ -235,6 +236,7 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    choosershown = 0;
     initworld();
 }
 
