@@ -3,6 +3,7 @@
 #include "frontend/afis.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "units/path.h"
 
 int mapw = 200, maph = 200;
 
@@ -235,6 +236,7 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    resetpath();
     initworld();
 }
 
