@@ -4,6 +4,7 @@
 #include "frontend/button.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "units/path.h"
 
 int mapw = 200, maph = 200;
 
@@ -237,6 +238,7 @@ void resetworld()
     motionblur = 0;
     resetafises();
     choosershown = 0;
+    resetpath();
     initworld();
 }
 
