@@ -235,6 +235,9 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    // A timer left from an earlier run keeps its deadline on a clock that
+    // may have started again, and the first frame would wait for it.
+    frametimer = nullptr;
     initworld();
 }
 
