@@ -3,6 +3,7 @@
 #include "frontend/afis.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "units/path.h"
 
 int mapw = 200, maph = 200;
 
@@ -238,6 +239,7 @@ void resetworld()
     // A timer left from an earlier run keeps its deadline on a clock that
     // may have started again, and the first frame would wait for it.
     frametimer = nullptr;
+    resetpath();
     initworld();
 }
 
