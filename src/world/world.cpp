@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "frontend/afis.h"
+#include "frontend/button.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "units/path.h"
@@ -239,6 +240,7 @@ void resetworld()
     // A timer left from an earlier run keeps its deadline on a clock that
     // may have started again, and the first frame would wait for it.
     frametimer = nullptr;
+    choosershown = 0;
     resetpath();
     initworld();
 }
