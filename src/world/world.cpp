@@ -238,6 +238,9 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    // A timer left from an earlier run keeps its deadline on a clock that
+    // may have started again, and the first frame would wait for it.
+    frametimer = nullptr;
     choosershown = 0;
     resethiscores();
     resetpath();
