@@ -17,6 +17,7 @@
 #include "world/world.h"
 
 TBrowser browser;
+int (*lobbyrun)() = lobby;
 
 enum { FIRSTINDEX = 8 };
 
@@ -24,10 +25,11 @@ void browserfetch(int force)
 {
     if (browser.fetching)
         return;
-    if (!force && browser.lastfetch && Milliseconds() - browser.lastfetch < BROWSERRETRYMS)
+    if (!force && browser.asked && Milliseconds() - browser.lastfetch < BROWSERRETRYMS)
         return;
     if (sllist(SLGAME)) {
         browser.fetching = 1;
+        browser.asked = 1;
         browser.lastfetch = Milliseconds();
     }
 }
@@ -69,16 +71,14 @@ static void backfromgame()
     if (host)
         CloseHost(host);
     host = CreateHost();
-    int keep = browser.lastfetch;
     enterbrowser();
-    browser.lastfetch = keep;
     camx = camy = 0;
 }
 
 static void playgame()
 {
     ClearMouse();
-    if (lobby() == LOBBY_START)
+    if (lobbyrun() == LOBBY_START)
         runmatch();
     useserverlist = 1;
     backfromgame();
@@ -139,15 +139,10 @@ static void drawrows()
     }
 }
 
-static void scrolling()
+// The "up" and "down" bands lie over the rows: they take a click first.
+static void scrollclick()
 {
     int count = int(browser.list.size()) + FIRSTINDEX;
-    SetColor(myr / 2, myg / 2, myb / 2);
-    DrawSprite(mapbar, 445, 130);
-    DrawSprite(mapbar, 445, 150);
-    SetColor(255, 255, 255);
-    textcentre("up", 445, 125);
-    textcentre("down", 445, 145);
     if (!MouseHeld(1) || PointerX() < 445 - 120 || PointerX() > 445 + 120)
         return;
     // each step only while more than a screenful lies at or past s
@@ -155,7 +150,19 @@ static void scrolling()
         browser.s += 4;
     else if (PointerY() >= 140 && PointerY() < 160 && browser.s >= 4)
         browser.s -= 4;
+    else
+        return;
     ClearMouse();
+}
+
+static void drawscrolling()
+{
+    SetColor(myr / 2, myg / 2, myb / 2);
+    DrawSprite(mapbar, 445, 130);
+    DrawSprite(mapbar, 445, 150);
+    SetColor(255, 255, 255);
+    textcentre("up", 445, 125);
+    textcentre("down", 445, 145);
 }
 
 static void drawbrowser()
@@ -217,8 +224,9 @@ int browserframe()
     drawbrowser();
     if (!joinbusy()) {
         hostbutton();
+        scrollclick();
         drawrows();
-        scrolling();
+        drawscrolling();
     }
     drawstatus();
     std::string msg;

@@ -14,6 +14,7 @@ struct TBrowser {
     int s = 0; // first index shown, counted from 8
     int grey = 255;
     int fetching = 0;  // a list request is out
+    int asked = 0;     // a request was made
     int lastfetch = 0; // Milliseconds of the last request
     int fetched = 0;   // an answer came at least once
     std::string problem; // why the list is empty or short
@@ -21,6 +22,8 @@ struct TBrowser {
     TScreenNote note;
 };
 extern TBrowser browser;
+// The lobby a game found here runs; tests replace it.
+extern int (*lobbyrun)();
 
 void enterbrowser();
 // One frame: SCREEN_ON, or SCREEN_LEAVE on key R. Joining or hosting runs

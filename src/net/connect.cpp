@@ -8,6 +8,7 @@
 #include "world/world.h"
 
 int gameport = GAME_PORT;
+int connectms = CONNECTMS;
 std::string lastaddress = "127.0.0.1";
 std::string lastname = "Name";
 
@@ -72,9 +73,9 @@ int joinstart(const std::string &address)
     join->h = CreateHost();
     join->address = address;
     TJoin *j = join.get();
-    int port = gameport;
-    j->th = std::thread([j, port] {
-        j->ok = ConnectHost(j->h, j->address, port, CONNECTMS);
+    int port = gameport, wait = connectms;
+    j->th = std::thread([j, port, wait] {
+        j->ok = ConnectHost(j->h, j->address, port, wait);
         j->done = 1;
     });
     return 1;

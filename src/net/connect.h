@@ -7,6 +7,7 @@
 enum { CONNECTMS = 10000 };
 
 extern int gameport;             // replication port; tests use their own
+extern int connectms;            // how long a join waits (CONNECTMS)
 extern std::string lastaddress;  // remembered texts of the host/join screen
 extern std::string lastname;
 
