@@ -9,10 +9,10 @@
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -129,24 +129,33 @@ long OurSearch(TUnit &u, const Pair &p, int &cost)
     return pathexpanded;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// Best mean of three batches, in nanoseconds per search.
-template <class F>
-double Time(F run)
+// CPU time of this thread, so that time spent descheduled on a busy
+// machine does not count.
+double Now()
 {
-    auto t0 = Clock::now();
-    run();
-    double one = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    int n = std::clamp(int(3e7 / std::max(one, 1.0)), 3, 3000);
-    double best = 1e300;
-    for (int batch = 0; batch < 3; batch++) {
-        t0 = Clock::now();
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Both searches in alternating batches of about 0.2 ms; the best batch mean
+// of each, in nanoseconds per search.
+template <class F, class G>
+void Time(F ours, G theirs, double &oursns, double &theirsns)
+{
+    auto batch = [](auto run, int n) {
+        double t0 = Now();
         for (int i = 0; i < n; i++)
             run();
-        best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n);
+        return (Now() - t0) / n;
+    };
+    int n1 = std::clamp(int(2e5 / std::max(batch(ours, 1), 1.0)), 1, 1000);
+    int n2 = std::clamp(int(2e5 / std::max(batch(theirs, 1), 1.0)), 1, 1000);
+    oursns = theirsns = 1e300;
+    for (int round = 0; round < 40; round++) {
+        oursns = std::min(oursns, batch(ours, n1));
+        theirsns = std::min(theirsns, batch(theirs, n2));
     }
-    return best;
 }
 
 struct Total {
@@ -154,8 +163,12 @@ struct Total {
     long oursexp = 0, bglexp = 0;
 };
 
+const char *only = nullptr; // a terrain name given on the command line
+
 void Row(const char *terrain, const Pair &p, Total &total)
 {
+    if (only && !std::strstr(terrain, only))
+        return;
     int w = mapw, h = maph;
     blocked[p.sx][p.sy] = blocked[p.ex][p.ey] = 0;
     Graph g = BuildGraph(w, h);
@@ -164,8 +177,8 @@ void Row(const char *terrain, const Pair &p, Total &total)
     int ourcost = 0, bglcost = 0;
     long ourexp = OurSearch(*u, p, ourcost);
     long bglexp = bgl.Search(p, bglcost);
-    double ours = Time([&] { int c; OurSearch(*u, p, c); });
-    double theirs = Time([&] { int c; bgl.Search(p, c); });
+    double ours, theirs;
+    Time([&] { int c; OurSearch(*u, p, c); }, [&] { int c; bgl.Search(p, c); }, ours, theirs);
     std::printf("%-12s %3d,%-3d -> %3d,%-3d | %6ld %9.1f %7.1f %6d | %6ld %9.1f %7.1f %6d | %5.2fx\n",
                 terrain, p.sx, p.sy, p.ex, p.ey, ourexp, ours / 1000, ours / std::max(ourexp, 1L),
                 ourcost, bglexp, theirs / 1000, theirs / std::max(bglexp, 1L), bglcost, theirs / ours);
@@ -251,8 +264,10 @@ bool Shipped(const char *name)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc > 1)
+        only = argv[1];
     UseBackend(BackendKind::Headless);
     std::printf("%-12s %-16s | %6s %9s %7s %6s | %6s %9s %7s %6s | %s\n", "terrain", "from -> to",
                 "ours", "us/srch", "ns/exp", "cost", "BGL", "us/srch", "ns/exp", "cost", "BGL/ours");

@@ -264,6 +264,8 @@ TEST_F(PathTest, EqualCostTies)
          {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}},
         {"root sinks below an equal child", 4, 3, 2, 1, 0, 1, 3, 1,
          {{0, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 1}}},
+        {"root sinks below an equal only child", 6, 3, 2, 1, 5, 2, 1, 1,
+         {{5, 2}, {4, 1}, {3, 0}, {2, 0}, {1, 0}, {1, 1}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
