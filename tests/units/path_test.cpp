@@ -23,10 +23,17 @@ protected:
         UseBackend(BackendKind::Headless);
         OpenDisplay(640, 480, 0, 60);
         InputReset();
-        resetworld();
-        mapw = maph = 20;
+        field(20, 20);
     }
     void TearDown() override { resetworld(); }
+
+    // A clean world with an empty map of w x h tiles.
+    static void field(int w, int h)
+    {
+        resetworld();
+        mapw = w;
+        maph = h;
+    }
 
     // A unit standing at the centre of tile (c, r), owned by players[owner].
     TUnitRef unitat(int c, int r, int owner = 1)
@@ -144,8 +151,7 @@ TEST_F(PathTest, NoCornerCuttingPastTerrainButPastUnits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        resetworld();
-        mapw = maph = 20;
+        field(20, 20);
         auto u = unitat(5, 5);
         blocked[6][5] = c.wall65;
         blocked[5][6] = c.wall56;
@@ -269,9 +275,7 @@ TEST_F(PathTest, EqualCostTies)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        resetworld();
-        mapw = c.w;
-        maph = c.h;
+        field(c.w, c.h);
         blocked[c.wallx][c.wally] = 1;
         auto u = unitat(c.sx, c.sy);
         setpath(*u, c.ex * 30 + 15, c.ey * 30 + 15);
@@ -382,8 +386,7 @@ TEST_F(PathTest, PointsOffTheMap)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        resetworld();
-        mapw = maph = 20;
+        field(20, 20);
         auto u = unitat(2, 2);
         u->x = c.ux;
         u->y = c.uy;
@@ -440,8 +443,7 @@ TEST_F(PathTest, MarkUnitKeepsOneEntryInItsRadius)
     } cases[] = {{"mitra", 2, 2}, {"tank", 5, 3}, {"kamikaze", 1, 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        resetworld();
-        mapw = maph = 20;
+        field(20, 20);
         auto u = unitat(10, 10);
         u->unittype = c.kind;
         u->speed = c.speed;
