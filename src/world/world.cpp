@@ -244,7 +244,6 @@ void resetworld()
     choosershown = 0;
     resethiscores();
     resetpath();
-    frametimer = nullptr; // a new backend's clock starts again at 0
     initworld();
 }
 
