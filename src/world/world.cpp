@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "units/path.h"
-#include "world/hiscores.h"
+#include "world/hud.h"
 
 int mapw = 200, maph = 200;
 
@@ -242,7 +242,7 @@ void resetworld()
     // may have started again, and the first frame would wait for it.
     frametimer = nullptr;
     choosershown = 0;
-    resethiscores();
+    resethud();
     resetpath();
     initworld();
 }
