@@ -1,14 +1,13 @@
 #include "world/matchhooks.h"
 
 #include "frontend/afis.h"
+#include "units/path.h"
 
-void resetpathbudget() {}
+void resetpathbudget() { pathms = 0; }
 void generatorstrike(int, int, TPlayer *) {}
-void clickmarker(int, int) {}
 void buildkeys() {}
 void musicstep() {}
 void slrem() {}
 
-void updateunitexps() {}
 void updatefballs() {}
 void updaterfballs() {}
