@@ -7,7 +7,6 @@ void resetpathbudget() { pathms = 0; }
 void generatorstrike(int, int, TPlayer *) {}
 void buildkeys() {}
 void musicstep() {}
-void slrem() {}
 
 void updatefballs() {}
 void updaterfballs() {}
