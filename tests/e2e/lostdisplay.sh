@@ -8,14 +8,7 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
-work="$(mktemp -d)"
-game=""
-cleanup() {
-  if [ -n "$game" ]; then kill -KILL "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; fi
-  stopxvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2escratch
 fail() {
   echo "lostdisplay: $*" >&2
   [ -f "$work/log" ] && tail -n 20 "$work/log" >&2
