@@ -10,7 +10,6 @@ void generatorstrike(int, int, TPlayer *) {}
 void drawinterface() { updateafises(); }
 void buildkeys() {}
 void musicstep() {}
-void slrem() {}
 
 void updatefballs() {}
 void updaterfballs() {}
