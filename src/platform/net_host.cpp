@@ -136,7 +136,9 @@ int ListenHostAt(const THostRef &host, const std::string &address, int port)
     a.port = uint16_t(port);
     if (!address.empty() && enet_address_set_host_ip(&a, address.c_str()) != 0)
         return 0;
-    host->enet = NewEnetHost(&a, NET_MAXPEERS);
+    // Room beyond the peers it accepts, so that a join past the limit hears
+    // why it was refused instead of waiting in vain.
+    host->enet = NewEnetHost(&a, NET_MAXPEERS * 2);
     if (!host->enet)
         return 0;
     host->mode = HOST_LISTEN;
