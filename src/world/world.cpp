@@ -1,8 +1,10 @@
 #include "world/world.h"
 
 #include "frontend/afis.h"
+#include "frontend/button.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "units/path.h"
 
 int mapw = 200, maph = 200;
 
@@ -235,6 +237,8 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    choosershown = 0;
+    resetpath();
     initworld();
 }
 
