@@ -221,14 +221,7 @@ void tbaracks::UpdateSelected()
         nselected += 1;
         selbuilding = shared_from_this();
     }
-    if (selected) {
-        r = r + 2 >= 360 ? 0 : r + 2;
-        SetColor(0, 255, 0);
-        SetDrawRotation(float(r));
-        DrawSprite(selection2, x, y);
-        SetDrawRotation(0);
-        SetColor(255, 255, 255);
-    }
+    drawselring(*this, 1);
     if (MouseHeld(2) && !over && selected && nselected > 0) {
         selected = 0;
         nselected -= 1;
@@ -355,19 +348,11 @@ void tbaracks::Destroy()
 int chooseunittype(const TUnitRef &b, int k)
 {
     auto t = std::dynamic_pointer_cast<tbaracks>(b);
-    if (!t || k < 1 || k >= UNITTYPES || !localplayer || t->gone)
+    if (!t || t->gone || !paychoice(*t, k, unitprices))
         return 0;
-    if (t->utypes[k] == 0) {
-        if (localplayer->Money < unitprices[k])
-            return 0;
-        localplayer->Money -= unitprices[k];
-    }
-    if (t->utype >= 1 && t->utype < UNITTYPES)
-        t->utypes[t->utype] = 1;
     t->utype = k;
     t->utypes[k] = 2;
     t->died = 3;
-    localplayer->ChStrat = 1;
     return 1;
 }
 

@@ -164,6 +164,10 @@ TUnitRef placenow(const TUnitRef &b)
 
 // ---- requests of the local user
 
+using SmallFactory = TUnitRef (*)(int, int, const TPlayerRef &, int, int, int, const std::string &);
+static const SmallFactory smallfactories[NOBUILDINGKINDS] = {nullptr,    nullptr,    cscollector,
+                                                             ctower,     cgenerator, cupg};
+
 static float &purse(TPlayer &p, int kind)
 {
     return buildingkinds[kind].energy ? p.energy : p.Money;
@@ -179,24 +183,8 @@ int buildrequest(int k)
     if (funds < price)
         return 0;
     int x = mx - camx, y = my - camy;
-    TUnitRef b;
-    switch (k) {
-    case BK_BARACKS:
-        b = cbaracks(x, y, 3, p.Name, 0, p.place, p.ur, p.ug, p.ub);
-        break;
-    case BK_SCOLLECTOR:
-        b = cscollector(x, y, localplayer, p.ur, p.ug, p.ub, p.Name);
-        break;
-    case BK_TOWER:
-        b = ctower(x, y, localplayer, p.ur, p.ug, p.ub, p.Name);
-        break;
-    case BK_GENERATOR:
-        b = cgenerator(x, y, localplayer, p.ur, p.ug, p.ub, p.Name);
-        break;
-    case BK_UPG:
-        b = cupg(x, y, localplayer, p.ur, p.ug, p.ub, p.Name);
-        break;
-    }
+    TUnitRef b = k == BK_BARACKS ? cbaracks(x, y, 3, p.Name, 0, p.place, p.ur, p.ug, p.ub)
+                                 : smallfactories[k](x, y, localplayer, p.ur, p.ug, p.ub, p.Name);
     if (!b)
         return 0; // a full table refuses the building; nothing is charged
     funds -= price;
@@ -204,6 +192,21 @@ int buildrequest(int k)
     PlaySoundEffect(denysnd);
     if (k != BK_TOWER)
         p.ChStrat = 1;
+    return 1;
+}
+
+int paychoice(TUnit &b, int k, const int (&prices)[UNITTYPES])
+{
+    if (k < 1 || k >= UNITTYPES || !localplayer)
+        return 0;
+    if (b.utypes[k] == 0) {
+        if (localplayer->Money < prices[k])
+            return 0;
+        localplayer->Money -= prices[k];
+    }
+    if (b.utype >= 1 && b.utype < UNITTYPES)
+        b.utypes[b.utype] = 1;
+    localplayer->ChStrat = 1;
     return 1;
 }
 
@@ -259,6 +262,16 @@ static void drawring(TUnit &b, int big)
     SetDrawRotation(float(b.r));
     DrawSprite(big ? selection2 : selection1, b.x, b.y);
     SetDrawRotation(0);
+}
+
+void drawselring(TUnit &b, int big)
+{
+    if (!b.selected)
+        return;
+    turnring(b.r, big ? 2 : 3);
+    SetColor(0, 255, 0);
+    drawring(b, big);
+    SetColor(255, 255, 255);
 }
 
 void drawcommon(TUnit &b, float &fade, int own, int big)
@@ -475,6 +488,18 @@ void tbuilding::Update()
     }
     if (kind == BK_BARACKS && life <= 0 && !gone && stance != BS_PLACING)
         Destroy();
+}
+
+int tbuilding::smallframe(int dead)
+{
+    stamp();
+    if (life <= 0 || dead) {
+        smashsmall(1);
+        return 0;
+    }
+    territoryalert(*this, compowned);
+    drawcommon(*this, s2, compowned == 1, 0);
+    return 1;
 }
 
 void tbuilding::smashsmall(int cleartile)

@@ -76,6 +76,9 @@ struct tbuilding : TUnit {
     void settle(int ownerindex);
     // The small kinds' destruction; runs once. cleartile: free the tile now.
     void smashsmall(int cleartile);
+    // First steps of a small kind's active frame: its tile, destruction when
+    // life is gone or `dead`, territory alert, hover and rings. 0: destroyed.
+    int smallframe(int dead);
     // Writes the building into its tile (small kinds).
     void stamp();
     int ownerindex() const { return compowned; }
@@ -118,6 +121,9 @@ int buildrequest(int k);
 // Return 1 when the choice was made.
 int chooseunittype(const TUnitRef &barracks, int k);
 int switchupgrade(const TUnitRef &upg, int k);
+// The local user pays for choice k (1..5) unless b had it before; b's current
+// choice becomes "had before". 0 when k cannot be paid.
+int paychoice(TUnit &b, int k, const int (&prices)[UNITTYPES]);
 extern const int unitprices[UNITTYPES];    // unlock price per unit type
 extern const int upgradeprices[UNITTYPES]; // price per upgrade
 
@@ -131,6 +137,8 @@ void ringtint(int own, const std::string &side);
 // Hover fade, attention ring, hover ring and life bar of a building.
 // big: the barracks sizes (box 40, bar 35 px out, span 60, selection2).
 void drawcommon(TUnit &b, float &fade, int own, int big);
+// The green ring of a selected building, turning 3 (barracks 2) a frame.
+void drawselring(TUnit &b, int big);
 // Territory alert of a building standing on another player's ground.
 void territoryalert(TUnit &b, int ownerindex);
 // Whether the integer centre lies within the view widened by 100 pixels.

@@ -46,13 +46,8 @@ static void drawcargo(const TUnit &b, const TUnitRef &mine, float fade)
 
 void tscollector::active()
 {
-    stamp();
-    if (life <= 0 || !mine || mine->cargo <= 0) {
-        smashsmall(1);
+    if (!smallframe(!mine || mine->cargo <= 0))
         return;
-    }
-    territoryalert(*this, compowned);
-    drawcommon(*this, s2, compowned == 1, 0);
     drawcargo(*this, mine, s2);
     if (pla)
         pla->Money += COLLECTRATE * timescale;

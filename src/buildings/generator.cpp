@@ -55,13 +55,8 @@ void drawgenerator(TUnit &g, float &rot, float &rots)
 
 void tgenerator::active()
 {
-    stamp();
-    if (life <= 0) {
-        smashsmall(1);
+    if (!smallframe(0))
         return;
-    }
-    territoryalert(*this, compowned);
-    drawcommon(*this, s2, compowned == 1, 0);
     if (pla && pla->energy < pla->maxenergy)
         pla->energy += GENREFILL * timescale;
     SetInt(obj, netx, int(x));

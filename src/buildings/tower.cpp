@@ -215,24 +215,12 @@ void ttower::choosetarget()
 
 void ttower::active()
 {
-    stamp();
-    int now = Milliseconds();
-    if (life <= 0 || now - timer3 > TOWERLIFETIME) {
-        smashsmall(1);
+    if (!smallframe(Milliseconds() - timer3 > TOWERLIFETIME))
         return;
-    }
-    territoryalert(*this, compowned);
-    drawcommon(*this, s2, compowned == 1, 0);
     lifetimebar(*this, s2, timer3);
-    if (selected) {
-        r = r + 3 >= 360 ? 0 : r + 3;
-        SetColor(0, 255, 0);
-        SetDrawRotation(float(r));
-        DrawSprite(selection1, x, y);
-        SetDrawRotation(0);
-        SetColor(255, 255, 255);
+    drawselring(*this, 0);
+    if (selected)
         choosetarget();
-    }
     if (dragging == 1)
         selected = pointinrect(int(x), int(y), selleft, seltop, selright, selbottom) &&
                    compowned == 1 && ObjectIsLocal(obj);

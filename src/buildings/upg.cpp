@@ -31,15 +31,8 @@ void TUpg::destroyed() { removeupgrade(pla.get(), this); }
 int switchupgrade(const TUnitRef &u, int k)
 {
     auto g = std::dynamic_pointer_cast<TUpg>(u);
-    if (!g || k < 1 || k >= UNITTYPES || !localplayer || g->gone)
+    if (!g || g->gone || !paychoice(*g, k, upgradeprices))
         return 0;
-    if (g->utypes[k] == 0) {
-        if (localplayer->Money < upgradeprices[k])
-            return 0;
-        localplayer->Money -= upgradeprices[k];
-    }
-    if (g->utype >= 1 && g->utype < UNITTYPES)
-        g->utypes[g->utype] = 1;
     // Only a placed building hosts a level; one still placing has none yet.
     int hosting = g->stance != BS_PLACING;
     if (hosting)
@@ -48,7 +41,6 @@ int switchupgrade(const TUnitRef &u, int k)
     if (hosting)
         applyupgrade(localplayer.get(), g.get());
     g->utypes[k] = 2;
-    localplayer->ChStrat = 1;
     return 1;
 }
 
@@ -123,21 +115,9 @@ void drawupg(TUnit &u, float &ssz, int &timerrot, int &rot, int &rots, int &time
 
 void TUpg::active()
 {
-    stamp();
-    if (life <= 0) {
-        smashsmall(1);
+    if (!smallframe(0))
         return;
-    }
-    territoryalert(*this, compowned);
-    drawcommon(*this, s2, compowned == 1, 0);
-    if (selected) {
-        r = r + 3 >= 360 ? 0 : r + 3;
-        SetColor(0, 255, 0);
-        SetDrawRotation(float(r));
-        DrawSprite(selection1, x, y);
-        SetDrawRotation(0);
-        SetColor(255, 255, 255);
-    }
+    drawselring(*this, 0);
     drawupgicon(*this, s2);
     SetInt(obj, 0, utype);
     SetInt(obj, netx, int(x));
