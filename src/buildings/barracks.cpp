@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "units/kinds.h"
 #include "world/geometry.h"
 #include "world/world.h"
 
@@ -75,22 +76,14 @@ void tbaracks::CreateUnit()
     died -= 1;
     if (nou < i)
         nou = float(i);
-    TUnitRef u = makeunit(utype, player, ur, ug, ub);
+    TUnitRef u = cunit(utype, 0, 0, player, ur, ug, ub);
     if (!u)
         return;
-    if (TPlayerRef o = playerat(compowned == -1 ? 1 : compowned)) {
-        if (utype == 1)
-            u->range = float(o->MitraRange);
-        if (utype == 2)
-            u->kamiswarm = o->KamiSwarm;
-        u->laserstun = o->LaserStun;
-        u->speed *= o->OvSpeed * 4 / 5;
-        u->life *= o->OvLife;
-        u->maxlife = int(u->life);
-        u->OvLife = o->OvLife;
-        u->OvDmg = o->OvDmg;
-        u->dmg *= o->OvDmg;
-    }
+    // Made at (0, 0) but kept inside: it must not hold the corner tile.
+    if (tileat(0, 0) == u)
+        settile(0, 0, nullptr);
+    if (TPlayerRef o = playerat(compowned == -1 ? 1 : compowned))
+        applyoverrides(*u, *o);
     u->compowned = compowned;
     u->rp = i;
     u->rt = place;
@@ -102,7 +95,7 @@ void tbaracks::CreateUnit()
 static void dropunit(tbaracks &b, int i)
 {
     TUnitRef u = b.Units[i];
-    if (u && u->obj)
+    if (u && u->obj && !objclosed(u->obj))
         CloseObject(u->obj);
     b.Units[i] = nullptr;
 }
@@ -110,6 +103,12 @@ static void dropunit(tbaracks &b, int i)
 static void teleport(const TUnit &u)
 {
     buildingexp(u.x, u.y, myr, myg, myb, tel, 60, 0, nullptr);
+}
+
+static void sendunit(TUnit &u, int x, int y)
+{
+    u.clearqueue();
+    tcommand::ccommand("attackmove", x, y, nullptr)->orderunit(u);
 }
 
 void tbaracks::UpdateUnit()
@@ -123,23 +122,12 @@ void tbaracks::UpdateUnit()
             died += 1;
             continue;
         }
-        if (u->deployed) {
+        if (u->deployed)
             nb += 1;
-            u->Update();
-            if (onscreen(*u))
-                u->Draw();
-            else
-                u->DrawSelected();
-        }
-        u->SetNetData();
-        if (compowned != 1 && u->timer3 > 300 && u->ign == 0 && u->deployed) {
-            u->deployed = 0;
-            u->ready = 1;
-            u->timer3 = 0;
-            teleport(*u);
-            ClearUnit(u);
-            leavecells(*u);
-        }
+        unitframe(*u);
+        // A computer's idle unit comes back inside.
+        if (compowned != 1 && u->timer3 > 300 && u->ign == 0 && u->deployed)
+            recallunit(*u);
         if (utype >= 1 && utype < UNITTYPES && u->unittype != unitnames[utype] && !u->deployed &&
             u->ign == 0) {
             if (u->unittype == "laser" && u->ch)
@@ -149,7 +137,7 @@ void tbaracks::UpdateUnit()
         }
         if (u->life <= 0) {
             died += 1;
-            leavecells(*u);
+            leavecell(*u);
             dropunit(*this, i);
         }
     }
@@ -157,12 +145,8 @@ void tbaracks::UpdateUnit()
 
 void tbaracks::ClearUnit(const TUnitRef &u)
 {
-    if (!u || u->x < 0 || u->y < 0)
-        return;
-    int i = int(u->x) / tilesize, j = int(u->y) / tilesize;
-    for (int a = i - 1; a <= i + 1; a++)
-        for (int c = j - 1; c <= j + 1; c++)
-            settile(a, c, nullptr);
+    if (u)
+        cleararound(*u);
 }
 
 int tbaracks::PlaceUnit(const TUnitRef &u)
@@ -196,8 +180,8 @@ void tbaracks::DeployUnit(int tx, int ty, int all, int ign)
             u->ign = ign;
             teleport(*u);
             u->ready = 1;
-            sendunit(u, tx, ty);
-            entercells(u);
+            sendunit(*u, tx, ty);
+            entercell(*u);
         }
         if (!all)
             return;
@@ -334,14 +318,14 @@ void tbaracks::Destroy()
             u->ch->Stop();
         if (u->obj)
             CloseObject(u->obj);
-        ClearUnit(u);
-        leavecells(*u);
+        cleararound(*u);
+        leavecell(*u);
         u->life = 0;
         Units[k] = nullptr;
     }
     if (TPlayerRef o = playerat(compowned == -1 ? 1 : compowned))
         o->ChStrat = 1;
-    leavecells(*this);
+    leavecell(*this);
     buildingexp(x, y, 255, 255, 255, buyetxp1, 420, 0, towerexpsnd);
 }
 

@@ -37,7 +37,3 @@ struct trbaracks : trbuilding {
 
 // Four sweeping lights at the corners of a barracks, gone with it.
 void cornerlights(const TUnitRef &b);
-// A unit of type t (1..5) for a barracks: side and colour; Null for no type.
-TUnitRef makeunit(int t, const std::string &side, int r, int g, int b);
-// Sends a freshly deployed unit on an attack-move to (x, y).
-void sendunit(const TUnitRef &u, int x, int y);

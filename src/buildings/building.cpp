@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "players/territory.h"
+#include "units/effects.h"
 #include "world/geometry.h"
 #include "world/matchhooks.h"
 #include "world/world.h"
@@ -29,6 +30,12 @@ int buildingkind(const std::string &tag)
         if (tag == buildingkinds[k].tag)
             return k;
     return 0;
+}
+
+void buildingexp(float x, float y, int r, int g, int b, const std::shared_ptr<TImage> &anim,
+                 float frames, int rot, const std::shared_ptr<TSound> &sound)
+{
+    createunitexp(int(x), int(y), r, g, b, anim, frames, rot, 1, sound, 1);
 }
 
 TPlayerRef playerat(int i)
@@ -61,20 +68,6 @@ int objclosed(const TNetObjectRef &o)
 int onscreen(const TUnit &b)
 {
     return pointinrect(int(b.x), int(b.y), -100 - camx, -100 - camy, 740 - camx, 580 - camy);
-}
-
-void entercells(const TUnitRef &b)
-{
-    TList *l = b ? cellat(b->x, b->y) : nullptr;
-    if (l && std::find(l->begin(), l->end(), b) == l->end())
-        l->push_back(b);
-}
-
-void leavecells(const TUnit &b)
-{
-    TList *l = cellat(b.x, b.y);
-    if (l)
-        l->remove_if([&](const TUnitRef &u) { return u.get() == &b; });
 }
 
 // ---- placement tests
@@ -347,7 +340,7 @@ void tbuilding::settle(int index)
     } else {
         stamp();
     }
-    entercells(self);
+    entercell(*self);
     obj = CreateObject(host);
     SetString(obj, netkind, unittype);
     SetInt(obj, 10, int(life));
@@ -512,7 +505,7 @@ void tbuilding::smashsmall(int cleartile)
     if (cleartile && tileat(i, j).get() == this)
         settile(i, j, nullptr);
     buildingexp(x, y, 255, 255, 255, genexp, 120, 0, genexpssnd);
-    leavecells(*this);
+    leavecell(*this);
     if (obj)
         CloseObject(obj);
     if (tableget(buildings, place).get() == this)
@@ -571,7 +564,7 @@ int setupreplica(const std::shared_ptr<trbuilding> &r, int kind, const TNetObjec
     r->place = tableinsert(rbuildings, norbuildings, TUnitRef(r));
     if (!r->place)
         return 0;
-    entercells(r);
+    entercell(*r);
     r->footprint(r);
     decodecolour(GetInt(o, kind == BK_TOWER ? 25 : 8), r->ur, r->ug, r->ub);
     r->findowner();
@@ -612,7 +605,7 @@ void trbuilding::smash()
         buildingexp(x, y, 255, 255, 255, genexp, 120, 0, genexpssnd);
     if (tableget(rbuildings, place).get() == this)
         tableclear(rbuildings, place);
-    leavecells(*this);
+    leavecell(*this);
     if (kind != BK_BARACKS && pla)
         releaseterritory(pla, int(x), int(y));
     life = kind == BK_BARACKS ? 0 : -1;

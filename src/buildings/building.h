@@ -143,9 +143,6 @@ void drawselring(TUnit &b, int big);
 void territoryalert(TUnit &b, int ownerindex);
 // Whether the integer centre lies within the view widened by 100 pixels.
 int onscreen(const TUnit &b);
-// Adds to / removes from its list in cells.
-void entercells(const TUnitRef &b);
-void leavecells(const TUnit &b);
 // The replicated object is gone (closed or discarded).
 int objclosed(const TNetObjectRef &o);
 

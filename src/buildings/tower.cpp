@@ -8,6 +8,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "units/combat.h"
 #include "world/geometry.h"
 #include "world/world.h"
 
@@ -25,64 +26,9 @@ TUnitRef ctower(int x, int y, const TPlayerRef &owner, int r, int g, int b,
     return enterbuilding(t, BK_TOWER, x, y, owner ? owner->place : 0, owner, r, g, b, side);
 }
 
-// The squares of cells within range of (x, y), clipped to the grid.
-template <class F> static void eachnear(float x, float y, float range, F f)
-{
-    if (x < 0 || y < 0)
-        return;
-    int reach = int(range / CELLSIZE + 1);
-    int ci = int(x / CELLSIZE), cj = int(y / CELLSIZE);
-    for (int i = std::max(0, ci - reach); i <= ci + reach; i++) {
-        for (int j = std::max(0, cj - reach); j <= cj + reach; j++) {
-            if (!ingrid(i, j) || i > mapw || j > maph)
-                continue;
-            TList l = cells[i][j]; // a victim may leave its list
-            for (const TUnitRef &u : l)
-                if (u)
-                    f(u);
-        }
-    }
-}
-
 static int foe(const TUnit &t, const TUnit &o)
 {
     return o.player != t.player && o.life > 0 && o.ismine == 0;
-}
-
-static int lifeless(TUnit &t, int buildingsonly)
-{
-    int lowest = 3000;
-    eachnear(t.x, t.y, t.range, [&](const TUnitRef &u) {
-        if (!foe(t, *u) || distance(t.x, t.y, u->x, u->y) > t.range || u->life > lowest)
-            return;
-        if (buildingsonly ? u->isbuilding != 1 : (u->isbuilding || !u->deployed))
-            return;
-        t.enemy = u;
-        lowest = int(u->life);
-    });
-    return t.enemy != nullptr;
-}
-
-int towertarget(TUnit &t, int specific)
-{
-    int now = Milliseconds();
-    if (now - t.timer6 <= 250 && t.timer6 != 0)
-        return t.enemy && t.enemy->life > 0;
-    t.timer6 = now;
-    t.enemy = nullptr;
-    if (!specific)
-        return lifeless(t, 0) || lifeless(t, 1);
-    TUnitRef a = t.attackenemy;
-    if (!a)
-        return 0;
-    if (a->ismine || (!a->deployed && !a->isbuilding) || a->life <= 0) {
-        t.attackenemy = nullptr;
-        return 0;
-    }
-    if (distance(t.x, t.y, a->x, a->y) > t.range)
-        return 0;
-    t.enemy = a;
-    return 1;
 }
 
 // Impact spark a little back along the line from the victim's centre.
@@ -96,8 +42,7 @@ static void impact(const TUnit &o, int angle)
 
 void towershot(TUnit &t, int angle, float dmg, int local)
 {
-    eachnear(t.x, t.y, t.range, [&](const TUnitRef &u) {
-        TUnit &o = *u;
+    eachincells(t.x, t.y, t.range, [&](TUnit &o) {
         float d = distance(t.x, t.y, o.x, o.y);
         if (d > t.range || !foe(t, o) || (!o.deployed && o.isbuilding != 1))
             return;
@@ -229,7 +174,7 @@ void ttower::active()
     if (attackenemy &&
         (attackenemy->life <= 0 || distance(x, y, attackenemy->x, attackenemy->y) > range))
         attackenemy = nullptr;
-    enemyfound = towertarget(*this, attackenemy != nullptr);
+    enemyfound = checkenemy(attackenemy ? CHECK_SPECIFIC : CHECK_LIFELESS);
     if (enemyfound)
         Attack();
     flash(*this, l, la);

@@ -28,10 +28,6 @@ struct trtower : trbuilding {
     void frame() override;
 };
 
-// Target search of a tower: the enemy unit with the least life within range,
-// else such a building ("lifeless"), or the player's chosen target
-// ("specific"). Returns 1 with `enemy` set.
-int towertarget(TUnit &t, int specific);
 // One shot along `angle` from t: every enemy on the line within range is hit.
 // local: kill points go to the local user.
 void towershot(TUnit &t, int angle, float dmg, int local);

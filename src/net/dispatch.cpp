@@ -6,6 +6,7 @@
 #include "frontend/afis.h"
 #include "players/player.h"
 #include "units/fball.h"
+#include "units/kinds.h"
 #include "world/world.h"
 
 static void makeplayer(const TNetObjectRef &o)
@@ -38,12 +39,12 @@ struct DispatchRow {
 static const DispatchRow rows[] = {
     {"player", makeplayer},
     {"baracks", makebaracks},
-    {"tank", nullptr},
+    {"tank", [](const TNetObjectRef &o) { crtank(o); }},
     {"upg", makeupg},
-    {"mitra", nullptr},
-    {"laser", nullptr},
-    {"sniper", nullptr},
-    {"kamikaze", nullptr},
+    {"mitra", [](const TNetObjectRef &o) { crmitra(o); }},
+    {"laser", [](const TNetObjectRef &o) { crlaser(o); }},
+    {"sniper", [](const TNetObjectRef &o) { crsniper(o); }},
+    {"kamikaze", [](const TNetObjectRef &o) { crkamikaze(o); }},
     {"scollector", makescollector},
     {"generator", makegenerator},
     {"tower", maketower},

@@ -1,13 +1,11 @@
 #include "world/matchhooks.h"
 
 #include "frontend/afis.h"
+#include "units/path.h"
 
-void resetpathbudget() {}
-void clickmarker(int, int) {}
+void resetpathbudget() { pathms = 0; }
 // The HUD draws the message lines among its other parts; until it exists
 // this keeps notices and chat visible.
 void drawinterface() { updateafises(); }
 void musicstep() {}
 void slrem() {}
-
-void updateunitexps() {}

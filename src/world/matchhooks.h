@@ -8,7 +8,7 @@ struct TPlayer;
 
 void resetpathbudget();                        // path search time of this frame
 void generatorstrike(int x, int y, TPlayer *p); // fire ball from p's generator
-void clickmarker(int x, int y);                // click marker effect at a world point
+void clickmarker(int x, int y);                // click marker effect at a world point (units/effects.cpp)
 void drawinterface();                          // the HUD
 void buildkeys();                              // B, S, F, G, D placement
 void musicstep();                              // next song when nothing plays
@@ -19,7 +19,7 @@ void slrem();                                  // withdraw the game from the ser
 void updatestripes();
 void drawmines();
 void updatelights();
-void updateunitexps();
+void updateunitexps(); // units/effects.cpp
 void updatefballs();
 void updaterfballs();
 void drawblocks();

@@ -79,7 +79,7 @@ protected:
         u->life = life;
         u->maxlife = int(life);
         u->deployed = 1;
-        entercells(u);
+        entercell(*u);
         return u;
     }
 };
