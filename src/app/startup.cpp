@@ -12,6 +12,8 @@
 #include "platform/image.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "world/hiscores.h"
+#include "world/hud.h"
 #include "world/world.h"
 
 int screenw = 640;
@@ -141,6 +143,7 @@ void loadgame()
     // The map-editor palette and the interface's build buttons go here.
     settledefaults();
     // The music channel, the high-score entries and the computer names go here.
+    createhiscoreentries();
     SetWindowTitle("Vexidor");
 }
 

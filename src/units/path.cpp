@@ -1,6 +1,9 @@
 #include "units/path.h"
 
+#include <array>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +18,7 @@ int parenty[GRIDSIZE][GRIDSIZE];
 int nodestate[GRIDSIZE][GRIDSIZE];
 int busymark[GRIDSIZE][GRIDSIZE];
 int claimed[GRIDSIZE][GRIDSIZE];
-int openlist[MAXPATHITEMS];
+TOpen openlist[MAXPATHITEMS];
 int openx[MAXPATHITEMS];
 int openy[MAXPATHITEMS];
 int fcost[MAXPATHITEMS];
@@ -195,44 +198,43 @@ static void choosedest(TUnit &u, int px, int py)
 
 // ---- search
 
-// The heap of item numbers, ordered by fcost: a new item rises above an
-// equal parent, a sinking root moves below an equal child.
-static void heappush(int &count, int item)
+// The heap of item numbers, ordered by F: a new item rises above an equal
+// parent, a sinking root moves below an equal child.
+static inline void heappush(int &count, TOpen o)
 {
     int m = count + 1;
-    openlist[m] = item;
-    while (m != 1 && fcost[openlist[m]] <= fcost[openlist[m / 2]]) {
-        int t = openlist[m / 2];
-        openlist[m / 2] = openlist[m];
-        openlist[m] = t;
+    while (m != 1 && o.f <= openlist[m / 2].f) {
+        openlist[m] = openlist[m / 2];
         m /= 2;
     }
+    openlist[m] = o;
     count++;
 }
 
-static int heappop(int &count)
+static inline int heappop(int &count)
 {
-    int top = openlist[1];
-    openlist[1] = openlist[count];
+    int top = openlist[1].item;
+    TOpen last = openlist[count];
     count--;
-    int v = 1;
-    for (;;) {
-        int u = v;
-        if (2 * u + 1 <= count) {
-            if (fcost[openlist[u]] >= fcost[openlist[2 * u]])
-                v = 2 * u;
-            if (fcost[openlist[v]] >= fcost[openlist[2 * u + 1]])
-                v = 2 * u + 1;
-        } else if (2 * u <= count) {
-            if (fcost[openlist[u]] >= fcost[openlist[2 * u]])
-                v = 2 * u;
-        }
-        if (u == v)
+    int u = 1;
+    // The child is picked without branches: which way a root sinks is a
+    // coin toss the processor would mostly guess wrong.
+    while (2 * u + 1 <= count) {
+        int l = 2 * u, r = l + 1;
+        int fl = openlist[l].f, fr = openlist[r].f;
+        int v = last.f >= fl ? l : u;
+        int vf = last.f >= fl ? fl : last.f;
+        v = vf >= fr ? r : v;
+        if (v == u)
             break;
-        int t = openlist[u];
         openlist[u] = openlist[v];
-        openlist[v] = t;
+        u = v;
     }
+    if (2 * u == count && last.f >= openlist[2 * u].f) {
+        openlist[u] = openlist[2 * u];
+        u = 2 * u;
+    }
+    openlist[u] = last;
     return top;
 }
 
@@ -292,60 +294,117 @@ static void readpath(TUnit &u, int sx, int sy, int ex, int ey)
     u.finalpath[1] = int16_t(sy);
 }
 
+// The eight neighbours in search order: rows above to below, columns left
+// to right.
+static const int stepx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+static const int stepy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+// For each pattern of walls around a tile (bit (dy + 1) * 3 + dx + 1 set
+// for a blocked tile or one off the map), the neighbours that may be
+// entered: bit n for neighbour n, a diagonal only when both tiles beside
+// the step are open, so no corner is cut past terrain. Looking the answer
+// up spares the search a branch per neighbour.
+static constexpr std::array<uint8_t, 512> passable = [] {
+    std::array<uint8_t, 512> t{};
+    const int sx[8] = {-1, 0, 1, -1, 1, -1, 0, 1}, sy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    for (int walls = 0; walls < 512; walls++) {
+        auto wall = [&](int dx, int dy) { return (walls >> ((dy + 1) * 3 + dx + 1)) & 1; };
+        for (int n = 0; n < 8; n++) {
+            bool ok = !wall(sx[n], sy[n]);
+            if (sx[n] && sy[n])
+                ok = ok && !wall(sx[n], 0) && !wall(0, sy[n]);
+            if (ok)
+                t[size_t(walls)] = uint8_t(t[size_t(walls)] | (1 << n));
+        }
+    }
+    return t;
+}();
+
+// One search from (sx, sy) to (ex, ey) with the marks of this search.
+struct Search {
+    int w, h, sx, sy, ex, ey;
+    int closed, open, busy;
+    int count, items;
+
+    // The wall pattern around (px, py) for `passable`.
+    int walls(int px, int py) const
+    {
+        if (px > 0 && py > 0 && px + 1 < w && py + 1 < h) {
+            const int *l = &blocked[px - 1][py - 1], *c = &blocked[px][py - 1], *r = &blocked[px + 1][py - 1];
+            return (l[0] != 0) | (c[0] != 0) << 1 | (r[0] != 0) << 2 | (l[1] != 0) << 3 |
+                   (r[1] != 0) << 5 | (l[2] != 0) << 6 | (c[2] != 0) << 7 | (r[2] != 0) << 8;
+        }
+        int bits = 0;
+        for (int n = 0; n < 8; n++) {
+            int a = px + stepx[n], b = py + stepy[n];
+            if (a < 0 || b < 0 || a >= w || b >= h || blocked[a][b])
+                bits |= 1 << ((stepy[n] + 1) * 3 + stepx[n] + 1);
+        }
+        return bits;
+    }
+
+    // Opens (a, b), a walkable tile next to (px, py), unless it is closed,
+    // open or held next to the start. An open tile is never improved.
+    void visit(int px, int py, int a, int b, bool diagonal)
+    {
+        int state = nodestate[a][b];
+        if (state == closed || state == open)
+            return;
+        if (std::abs(a - sx) <= 1 && std::abs(b - sy) <= 1 && busymark[a][b] == busy)
+            return;
+        if (items + 1 >= MAXPATHITEMS)
+            return;
+        items++;
+        openx[items] = a;
+        openy[items] = b;
+        int g = gcost[px][py] + (diagonal ? PATHDIAGONAL : PATHSTEP);
+        gcost[a][b] = g;
+        int hc = PATHSTEP * (std::abs(a - ex) + std::abs(b - ey));
+        hcost[items] = hc;
+        fcost[items] = g + hc;
+        parentx[a][b] = px;
+        parenty[a][b] = py;
+        heappush(count, TOpen{g + hc, items});
+        nodestate[a][b] = open;
+    }
+
+    int run()
+    {
+        count = 1;
+        items = 0;
+        openlist[1] = TOpen{0, 1};
+        openx[1] = sx;
+        openy[1] = sy;
+        pathexpanded = 0;
+        while (count > 0) {
+            int item = heappop(count);
+            int px = openx[item], py = openy[item];
+            nodestate[px][py] = closed;
+            pathexpanded++;
+            for (unsigned m = passable[size_t(walls(px, py))]; m; m &= m - 1) {
+                int n = std::countr_zero(m);
+                visit(px, py, px + stepx[n], py + stepy[n], stepx[n] && stepy[n]);
+            }
+            if (nodestate[ex][ey] == open)
+                return 1;
+        }
+        return 2;
+    }
+};
+
 static int search(TUnit &u, int sx, int sy, int ex, int ey)
 {
-    int w = mapcols(), h = maprows();
     nextmark();
-    int closed = closedmark, open = closedmark - 1, busy = closedmark - 2;
     u.pathlength = 0;
     u.pathlocation = 0;
     u.startNewPath = 0;
     gcost[sx][sy] = 0;
     markbusy(u, sx, sy);
-    int count = 1, items = 0;
-    openlist[1] = 1;
-    openx[1] = sx;
-    openy[1] = sy;
-    pathexpanded = 0;
-    for (;;) {
-        if (count == 0)
-            return 2;
-        int item = heappop(count);
-        int px = openx[item], py = openy[item];
-        nodestate[px][py] = closed;
-        pathexpanded++;
-        for (int b = py - 1; b <= py + 1; b++) {
-            if (b < 0 || b >= h)
-                continue;
-            for (int a = px - 1; a <= px + 1; a++) {
-                if (a < 0 || a >= w)
-                    continue;
-                int state = nodestate[a][b];
-                if (state == closed || state == open || blocked[a][b] || busymark[a][b] == busy)
-                    continue;
-                bool diagonal = a != px && b != py;
-                if (diagonal && (blocked[a][py] || blocked[px][b]))
-                    continue;
-                if (items + 1 >= MAXPATHITEMS)
-                    continue;
-                items++;
-                openx[items] = a;
-                openy[items] = b;
-                int g = gcost[px][py] + (diagonal ? PATHDIAGONAL : PATHSTEP);
-                gcost[a][b] = g;
-                hcost[items] = PATHSTEP * (std::abs(a - ex) + std::abs(b - ey));
-                fcost[items] = g + hcost[items];
-                parentx[a][b] = px;
-                parenty[a][b] = py;
-                heappush(count, items);
-                nodestate[a][b] = open;
-            }
-        }
-        if (nodestate[ex][ey] == open) {
-            readpath(u, sx, sy, ex, ey);
-            return 1;
-        }
-    }
+    Search s{mapcols(), maprows(), sx, sy, ex, ey, closedmark, closedmark - 1, closedmark - 2, 0, 0};
+    int result = s.run();
+    if (result == 1)
+        readpath(u, sx, sy, ex, ey);
+    return result;
 }
 
 int findpath(TUnit &u)

@@ -26,9 +26,12 @@ extern int parenty[GRIDSIZE][GRIDSIZE];
 extern int nodestate[GRIDSIZE][GRIDSIZE];
 extern int busymark[GRIDSIZE][GRIDSIZE];
 extern int claimed[GRIDSIZE][GRIDSIZE];
-// The open list: a binary heap of item numbers (root at 1) and, per item
-// number, its tile and costs.
-extern int openlist[MAXPATHITEMS];
+// The open list: a binary heap of item numbers with their F (root at 1)
+// and, per item number, its tile and costs.
+struct TOpen {
+    int f, item;
+};
+extern TOpen openlist[MAXPATHITEMS];
 extern int openx[MAXPATHITEMS];
 extern int openy[MAXPATHITEMS];
 extern int fcost[MAXPATHITEMS];

@@ -4,8 +4,4 @@
 #include "units/path.h"
 
 void resetpathbudget() { pathms = 0; }
-// The HUD draws the message lines among its other parts; until it exists
-// this keeps notices and chat visible.
-void drawinterface() { updateafises(); }
 void musicstep() {}
-void slrem() {}

@@ -12,7 +12,7 @@ void clickmarker(int x, int y);                // click marker effect at a world
 void drawinterface();                          // the HUD
 void buildkeys();                              // B, S, F, G, D placement
 void musicstep();                              // next song when nothing plays
-void slrem();                                  // withdraw the game from the server list
+void slrem();                                  // withdraw the game from the server list (net/serverlist.cpp)
 
 // Per-frame passes over world tables of other subsystems' objects; the
 // effects and fire balls are stubs until those kinds exist.
