@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_gl.h"
+#include "platform/sdl/sdl_x11.h"
 
 #include <SDL2/SDL.h>
 
@@ -113,6 +114,7 @@ int SdlBackend::OpenDisplay(int w, int h, int depth, int hz)
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     GlSetDrawable(dw, dh);
     SdlEventsSetWindow(window);
+    SdlWatchDisplay(window);
     // Vsync paces only when the screen really runs at the asked rate.
     SDL_DisplayMode mode{};
     vsync = full && SDL_GetWindowDisplayMode(window, &mode) == 0 && hz > 0 &&
@@ -129,6 +131,7 @@ int SdlBackend::OpenDisplay(int w, int h, int depth, int hz)
 void SdlBackend::CloseDisplay()
 {
     SdlAudioClose();
+    SdlUnwatchDisplay();
     SdlEventsSetWindow(nullptr);
     if (context) {
         GlShutdown();
