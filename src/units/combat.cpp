@@ -163,7 +163,7 @@ void drawbeam(const TUnit &u, float ex, float ey, float strength, int frame, boo
     float d = distance(u.x, u.y, ex, ey);
     SetColor(int(u.ur * f * strength), int(u.ug * f * strength), int(u.ub * f * strength));
     SetDrawTransform(360 - a, d / 5, strength);
-    float midx = (u.x + ex) / 2 + camx, midy = (u.y + ey) / 2 + camy;
+    float midx = (u.x + ex) / 2, midy = (u.y + ey) / 2;
     DrawSprite(laserbeam, midx, midy);
     if (twice)
         DrawSprite(laserbeam, midx, midy);
@@ -171,9 +171,9 @@ void drawbeam(const TUnit &u, float ex, float ey, float strength, int frame, boo
     float p = frame / 60.0f;
     int shown = (frame / 2) * 2;
     SetColor(int(u.ur * p / 2), int(u.ug * p / 2), int(u.ub * p / 2));
-    DrawSprite(lexp, ex + camx, ey + camy, shown);
+    DrawSprite(lexp, ex, ey, shown);
     SetColor(int(u.ur * (1 - p) / 2), int(u.ug * (1 - p) / 2), int(u.ub * (1 - p) / 2));
-    DrawSprite(lexp, ex + camx, ey + camy, shown);
+    DrawSprite(lexp, ex, ey, shown);
     SetDrawTransform(0, 1, 1);
     SetColor(255, 255, 255);
 }
