@@ -10,6 +10,7 @@
 // the attack got in. Uses only what every version of the layer offers, so
 // the same program measures before and after.
 #include "platform/net_internal.h"
+#include "loopback.h"
 
 #include <enet/enet.h>
 #include <sys/socket.h>
@@ -42,20 +43,6 @@ static long RssKb()
     if (f)
         fclose(f);
     return kb;
-}
-
-static int FreeUdpPort()
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(fd, (sockaddr *)&a, sizeof a) == 0 && getsockname(fd, (sockaddr *)&a, &len) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
 }
 
 // A hand-driven client from a loopback address of its own.
