@@ -129,12 +129,15 @@ static int hostlobby()
             say("players: " + std::to_string(lobbycount));
             phase = 3;
         } else if (phase == 3 && sawtext("hello from joe")) {
-            int joeteam = 0;
-            for (int k = 2; k <= LOBBYROWS; k++)
+            int joeteam = 0, evewatches = 0;
+            for (int k = 2; k <= LOBBYROWS; k++) {
                 if (lobbyrowshown(k) && lobbystate.rows[k].name == "Joe")
                     joeteam = lobbystate.rows[k].team;
-            if (joeteam == 2) {
-                say("chat seen; joe on team 2");
+                if (lobbyrowshown(k) && lobbystate.rows[k].name == "Eve")
+                    evewatches = lobbystate.rows[k].spectator;
+            }
+            if (joeteam == 2 && evewatches) {
+                say("chat seen; joe on team 2; eve watches");
                 r = lobbyclick(320, 90);
                 phase = 4;
                 continue;
