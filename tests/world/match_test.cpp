@@ -53,13 +53,58 @@ TEST_F(Match, KirpaAddsMoneyAndEnergyAndIsStillShown)
     EXPECT_EQ(afises[1]->r, 200);
 }
 
+// A building that counts its updates: the world pass reached it.
+struct CountingBuilding : TUnit {
+    int updates = 0;
+    void Update() override { updates++; }
+};
+
 TEST_F(Match, ChatLineIgnoresBuildKeysButTheWorldRuns)
 {
+    auto b = std::make_shared<CountingBuilding>();
+    tableadd(buildings, nobuildings, TUnitRef(b));
     tap(VK_RETURN);
-    type("hello world");
+    float beat = GetFloat(localplayer->obj, 25), fade = matchstate.fade;
+    int before = b->updates;
+    const struct { int vk; char c; } buildkeys[] = {
+        {VK_A + 'b' - 'a', 'b'}, {VK_A + 's' - 'a', 's'}, {VK_A + 'f' - 'a', 'f'},
+        {VK_A + 'g' - 'a', 'g'}, {VK_A + 'd' - 'a', 'd'}};
+    for (auto k : buildkeys) {
+        InputKeyDown(k.vk);
+        InputChar(k.c);
+        frames(1);
+        InputKeyUp(k.vk);
+    }
+    EXPECT_EQ(matchstate.chattext, "bsfgd");
+    // Nothing placed, nothing paid; and no press is left over for the build
+    // keys to act on once the line closes.
+    EXPECT_EQ(nobuildings, 1);
+    EXPECT_EQ(canplace, 1);
+    EXPECT_FLOAT_EQ(localplayer->Money, 230);
+    EXPECT_FLOAT_EQ(localplayer->energy, 0);
+    for (auto k : buildkeys)
+        EXPECT_EQ(KeyPressed(k.vk), 0) << char(k.c);
+    // The world ran: buildings, players and the fade moved on every frame.
+    EXPECT_EQ(b->updates, before + 5);
+    EXPECT_FLOAT_EQ(GetFloat(localplayer->obj, 25), beat + 5);
+    EXPECT_LT(matchstate.fade, fade);
     tap(VK_RETURN);
-    EXPECT_EQ(shown("hello world"), 1);
+    EXPECT_EQ(shown("bsfgd"), 1);
     EXPECT_EQ(matchstate.chatmode, 0);
+}
+
+TEST_F(Match, CharactersTypedBeforeOpeningAreNotText)
+{
+    InputKeyDown(VK_A + 1);
+    InputChar('b');
+    frames(1);
+    InputKeyUp(VK_A + 1);
+    frames(3);
+    tap(VK_RETURN);
+    frames(2);
+    EXPECT_EQ(matchstate.chattext, "");
+    type("x");
+    EXPECT_EQ(matchstate.chattext, "x");
 }
 
 TEST_F(Match, F12TogglesAutopanOnlyForSpectators)
@@ -324,13 +369,42 @@ TEST_F(Match, OccupancySweepClearsDeadAndDepartedUnits)
     EXPECT_EQ(tileat(5, 5), big);
 }
 
-TEST_F(Match, MoneyKeys)
+struct MoneyCase {
+    const char *what;
+    int digit;
+    int shiftfirst; // Left Shift held when the digit goes down
+    float mine, enemys;
+};
+static void PrintTo(const MoneyCase &c, std::ostream *os) { *os << c.what; }
+
+class MoneyKeys : public MatchTest, public ::testing::WithParamInterface<MoneyCase> {};
+
+// The digit goes down (with or without Shift), then Shift is held for a
+// frame of its own: only Shift held with the digit pressed counts.
+TEST_P(MoneyKeys, OnlyShiftHeldWithTheDigitCounts)
 {
-    InputKeyDown(VK_LSHIFT);
-    InputKeyDown(VK_0);
+    const MoneyCase &c = GetParam();
+    auto enemy = TPlayer::CPlayer(900, 900, 1, 1, 1, 1, 1, 0, nullptr);
+    localplayer->tarpl = enemy;
+    if (c.shiftfirst)
+        InputKeyDown(VK_LSHIFT);
+    InputKeyDown(c.digit);
     frames(1);
-    EXPECT_FLOAT_EQ(localplayer->Money, 100000 - 230);
+    InputKeyUp(c.digit);
+    InputKeyDown(VK_LSHIFT);
+    frames(1);
+    InputKeyUp(VK_LSHIFT);
+    frames(1);
+    EXPECT_FLOAT_EQ(localplayer->Money, c.mine) << c.what;
+    EXPECT_FLOAT_EQ(enemy->Money, c.enemys) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoneyKeys,
+    ::testing::Values(MoneyCase{"shift+0 flips the local money", VK_0, 1, 100000 - 230, 230},
+                      MoneyCase{"0 then shift does nothing", VK_0, 0, 230, 230},
+                      MoneyCase{"shift+9 pays the enemy", VK_9, 1, 230, 330},
+                      MoneyCase{"9 then shift does nothing", VK_9, 0, 230, 230}));
 
 TEST_F(Match, F7LeavesAndTearsTheMatchDown)
 {
