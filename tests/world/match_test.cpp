@@ -209,6 +209,7 @@ TEST_F(Match, AttackMoveFlipsOncePerKeyDown)
 
 struct ClickCase {
     int gap; // ms between the two presses
+    int owned; // the clicked unit is the local player's
     int selected;
 };
 
@@ -232,6 +233,7 @@ TEST_P(DoubleClick, SecondPressWithin200msSelectsTheKind)
         return u;
     };
     auto clicked = make("mitra", 315, 1);
+    clicked->compowned = GetParam().owned;
     auto other = make("mitra", 500, 1);
     auto offscreen = make("mitra", 900, 1);
     auto waiting = make("mitra", 400, 0);
@@ -248,7 +250,7 @@ TEST_P(DoubleClick, SecondPressWithin200msSelectsTheKind)
     InputMouseDown(1);
     frames(1);
     InputMouseUp(1);
-    EXPECT_EQ(clicked->selected, GetParam().selected);
+    EXPECT_EQ(clicked->selected, GetParam().selected && GetParam().owned);
     EXPECT_EQ(other->selected, GetParam().selected);
     EXPECT_EQ(offscreen->selected, 0);
     EXPECT_EQ(waiting->selected, 0);
@@ -256,7 +258,8 @@ TEST_P(DoubleClick, SecondPressWithin200msSelectsTheKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, DoubleClick,
-                         ::testing::Values(ClickCase{150, 1}, ClickCase{250, 0}));
+                         ::testing::Values(ClickCase{150, 1, 1}, ClickCase{250, 1, 0},
+                                           ClickCase{150, 0, 0}));
 
 TEST_F(Match, ControlGroupsStoreAndRecallBarracks)
 {
@@ -288,6 +291,24 @@ TEST_F(Match, ControlGroupsStoreAndRecallBarracks)
     EXPECT_EQ(nselected, 0);
 }
 
+// The press that was down when a group was recalled opens no selection box,
+// which would otherwise deselect what the recall just selected.
+TEST_F(Match, RecallWithTheButtonDownOpensNoBox)
+{
+    auto b = std::make_shared<TUnit>();
+    b->unittype = "baracks";
+    groups[2][1] = b;
+    groupsize[2][0] = 1;
+    InputPointer(300, 200);
+    InputMouseDown(1);
+    InputKeyDown(VK_0 + 2);
+    frames(1);
+    EXPECT_EQ(b->selected, 1);
+    InputPointer(400, 300);
+    frames(2);
+    EXPECT_EQ(dragging, 0);
+}
+
 TEST_F(Match, StoringWithNothingSelectedStoresAnEmptyGroup)
 {
     groupsize[4][0] = 2;
@@ -312,10 +333,12 @@ TEST_F(Match, SelectionBoxFollowsTheDrag)
     EXPECT_EQ(seltop, 400);
     EXPECT_EQ(selright, 600);
     EXPECT_EQ(selbottom, 550);
-    // Dragged over the minimap the box stays open.
+    // Dragged over the minimap the box stays open and the view stays put.
     InputPointer(50, 430);
     frames(1);
     EXPECT_EQ(dragging, 1);
+    EXPECT_EQ(camx, -300);
+    EXPECT_EQ(camy, -300);
     InputMouseUp(1);
     frames(1);
     EXPECT_EQ(dragging, 0);
@@ -333,6 +356,28 @@ TEST_F(Match, PressOnTheMinimapMovesTheViewWithoutABox)
     EXPECT_EQ(dragx1, 50 - camx);
 }
 
+TEST_F(Match, MinimapPressIsIgnoredWhileABoxIsOpenOrAfterARecall)
+{
+    // (x, y): the world point where the press began.
+    const struct { const char *what; int dragging, nodrag, x, y; } cases[] = {
+        {"box open", 1, 0, 500, 500}, {"press taken by a recall", 0, 1, 350, 730}};
+    for (auto c : cases) {
+        camx = camy = -300;
+        dragx1 = c.x;
+        dragy1 = c.y;
+        dragging = c.dragging;
+        nodrag = c.nodrag;
+        clickstate = 0; // not the second press of a double click
+        InputPointer(50, 430);
+        InputMouseDown(1);
+        frames(1);
+        EXPECT_EQ(camx, -300) << c.what;
+        EXPECT_EQ(camy, -300) << c.what;
+        InputMouseUp(1);
+        frames(1);
+    }
+}
+
 TEST_F(Match, NodragBlocksTheBoxUntilRelease)
 {
     InputPointer(300, 200);
@@ -343,6 +388,21 @@ TEST_F(Match, NodragBlocksTheBoxUntilRelease)
     InputMouseUp(1);
     frames(1);
     EXPECT_EQ(nodrag, 0);
+}
+
+TEST_F(Match, WorldPassRecountsUnitsAndTrimsTheBuildingTable)
+{
+    localplayer->totu = 7; // the units count themselves again every frame
+    for (int i = 0; i < 4; i++)
+        tableadd(buildings, nobuildings, std::make_shared<TUnit>());
+    tableclear(buildings, 2);
+    tableclear(buildings, 3);
+    tableclear(buildings, 4);
+    frames(1);
+    EXPECT_EQ(localplayer->totu, 0);
+    EXPECT_EQ(nobuildings, 1) << "the trailing empty entries are cut";
+    frames(1);
+    EXPECT_EQ(GetInt(localplayer->obj, 13), 0) << "and the others see the count";
 }
 
 TEST_F(Match, OccupancySweepClearsDeadAndDepartedUnits)
@@ -472,6 +532,24 @@ TEST_F(Match, AutopanCyclesThroughLivingPlayersEveryTenSeconds)
     frames(200);
     EXPECT_NEAR(320 - camx, panx, 40);
     EXPECT_NEAR(240 - camy, pany, 40);
+}
+
+TEST_F(Match, AutopanFollowsAnAttackingComputer)
+{
+    auto c = TPlayer::CPlayer(1200, 900, 1, 1, 1, 1, 1, 0, nullptr);
+    c->tarpl = localplayer; // a computer with an enemy keeps its attack state
+    c->atk = 1;
+    c->xa = 1500;
+    c->ya = 1300;
+    autopan = 1;
+    HeadlessAdvanceClock(2501);
+    frames(1);
+    EXPECT_EQ(panplayer, c);
+    EXPECT_EQ(panx, 1500);
+    EXPECT_EQ(pany, 1300);
+    HeadlessAdvanceClock(10001);
+    frames(1);
+    EXPECT_EQ(panplayer, c) << "the ten-second round waits while it attacks";
 }
 
 TEST_F(Match, ChatLinesAreShownAndAgeEveryFrame)
