@@ -227,11 +227,11 @@ static inline int heappop(int &count)
 {
     int top = openlist[1].item;
     TOpen last = openlist[count];
-    count--;
+    int n = --count;
     int u = 1;
     // The child is picked without branches: which way a root sinks is a
     // coin toss the processor would mostly guess wrong.
-    while (2 * u + 1 <= count) {
+    while (2 * u + 1 <= n) {
         int l = 2 * u, r = l + 1;
         int fl = openlist[l].f, fr = openlist[r].f;
         int v = last.f >= fl ? l : u;
@@ -242,7 +242,7 @@ static inline int heappop(int &count)
         openlist[u] = openlist[v];
         u = v;
     }
-    if (2 * u == count && last.f >= openlist[2 * u].f) {
+    if (2 * u == n && last.f >= openlist[2 * u].f) {
         openlist[u] = openlist[2 * u];
         u = 2 * u;
     }
