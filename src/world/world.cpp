@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include "net/dispatch.h"
+
 #include "frontend/afis.h"
 #include "frontend/button.h"
 #include "platform/clock.h"
@@ -239,6 +241,7 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    resetdispatch();
     // A timer left from an earlier run keeps its deadline on a clock that
     // may have started again, and the first frame would wait for it.
     frametimer = nullptr;
