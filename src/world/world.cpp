@@ -1,9 +1,8 @@
 #include "world/world.h"
 
-#include "net/dispatch.h"
-
 #include "frontend/afis.h"
 #include "frontend/button.h"
+#include "net/dispatch.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "units/path.h"
