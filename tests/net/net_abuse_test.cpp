@@ -202,13 +202,14 @@ TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
 {
     Arena s;
     ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
-    NetLimits(s.a).hello_ms = 300;
+    NetLimits(s.a).hello_ms = 60000; // none is let go while the slots fill, however slow the machine
     Gang gang;
     for (int k = 0; k < NET_MAXPEERS; k++)
         ASSERT_NE(gang.Join(s.a, s.port, k / 4, false).id, 0u) << k;
     EXPECT_EQ(gang.Join(s.a, s.port, 100, false).reason, DROP_FULL);
     EXPECT_EQ(gang.Join(s.a, s.port, 0, false).reason, DROP_ADDRESS) << "four from one address at most";
-    // The idle ones are let go, and an honest machine gets in.
+    // Once their time is up the idle ones are let go, and an honest machine gets in.
+    NetLimits(s.a).hello_ms = 0;
     ASSERT_TRUE(SyncUntil({s.a}, [&] {
         gang.Pump();
         return gang.Cut(DROP_IDLE) == NET_MAXPEERS;
@@ -226,7 +227,7 @@ TEST(NetAbuse, JoinersThatNeverReadAreSentPiecesAndCutOff)
     lim.piece = 32 << 10;
     lim.piecewhilequeued = 64 << 10;
     lim.maxqueued = 256 << 10;
-    SetHostTimeout(s.a, 200, 400); // the ones that stop reading are let go soon
+    SetHostTimeout(s.a, 500, 1000); // the ones that stop reading are let go soon
     for (int k = 0; k < 500; k++) // 2 MB of strings
         SetString(CreateObject(s.a), 2, std::string(NET_MAXSTRING, char('a' + k % 26)));
     SyncHost(s.a);
@@ -237,14 +238,19 @@ TEST(NetAbuse, JoinersThatNeverReadAreSentPiecesAndCutOff)
     ASSERT_EQ(JoinHost(s.a, s.watcher, s.port), 1);
     s.counter = CreateObject(s.honest);
     size_t most = 0;
+    double slowest = 0;
     auto watch = [&] {
         for (auto &l : s.a->links)
             most = std::max(most, NetQueuedBytes(l));
+        auto t0 = std::chrono::steady_clock::now();
+        SyncHost(s.a);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     };
     for (int v = 1; v <= 5; v++)
         ASSERT_TRUE(s.InStep(v, watch)) << v;
     EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 501u);
     EXPECT_LE(most, lim.maxqueued + NET_PACKET) << "nobody's queue grew past the cap";
+    printf("most bytes queued to one peer: %zu, slowest host sync: %.1f ms\n", most, slowest);
     EXPECT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, [&] { return HostPeers(s.a) == 2; }, 3000));
     EXPECT_TRUE(s.InStep(6));
 }
