@@ -198,6 +198,43 @@ TEST(NetAbuse, FloodsAndForeignChannelsAreCutOff)
     EXPECT_EQ(HostPeers(s.a), 2);
 }
 
+// No message of the honest peer is lost to a peer that floods the inbox.
+TEST(NetAbuse, MessageFloodIsCutOffAndHonestMessagesArrive)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    auto target = CreateObject(s.a);
+    TNetObjectRef copy;
+    ASSERT_TRUE(SyncUntil({s.a, s.honest}, [&] {
+        for (auto &o : HostObjects(s.honest, HOSTOBJ_ALL))
+            if (ObjectOwner(o) == NET_HOSTID)
+                copy = o;
+        return copy != nullptr;
+    }, 300));
+    TSlot slots[NET_SLOTS];
+    std::vector<uint8_t> flood, one;
+    PutObjectRecord(one, REC_MESSAGE, NET_HOSTID, uint32_t(target->id), slots, 0);
+    for (int k = 0; k <= NET_MAXPEERMESSAGES; k++) // one more than its share of a sync
+        flood.insert(flood.end(), one.begin(), one.end());
+    Gang gang;
+    RawClient &x = gang.Join(s.a, s.port, 0);
+    x.Send(flood, 1);
+    auto m = CreateMessage(s.honest);
+    SetInt(m, 1, 77);
+    SendMessage(m, copy);
+    SyncHost(s.honest);
+    int honest = 0, others = 0;
+    ASSERT_TRUE(SyncUntil({s.a}, [&] {
+        gang.Pump();
+        for (auto &msg : HostMessages(s.a))
+            (GetInt(msg, 1) == 77 ? honest : others)++;
+        return x.reason != 0 && honest == 1;
+    }, 1000));
+    EXPECT_EQ(x.reason, DROP_FLOOD);
+    EXPECT_EQ(honest, 1);
+    EXPECT_EQ(others, 0) << "the flood is refused whole";
+}
+
 TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
 {
     Arena s;
