@@ -2,6 +2,7 @@
 #include "world/matchfixture.h"
 
 #include "assets/assets.h"
+#include "buildings/barracks.h"
 #include "buildings/building.h"
 #include "frontend/afis.h"
 #include "platform/clock.h"
@@ -234,10 +235,8 @@ TEST_F(Hud, BarracksFeedTheColumnsWithTheLongestUnfinishedProduction)
         feedproduction(f.type, f.waiting, f.elapsed, f.living);
     EXPECT_EQ(prodcount[2], 3);
     EXPECT_EQ(prodtime[2], 6000);
-    for (int k = 0; k < HUDTYPES; k++) {
-        if (k != 2)
-            EXPECT_EQ(prodcount[k] + prodtime[k], 0) << k;
-    }
+    for (int k = 0; k < HUDTYPES; k++)
+        EXPECT_EQ(k == 2 ? 0 : prodcount[k] + prodtime[k], 0) << k;
 }
 
 TEST_F(Hud, SpectatorsSeeTheLastTeamStanding)
@@ -534,4 +533,17 @@ TEST_F(HudBar, TooltipShowsWhileThePointerRestsOnAPanelButton)
     EXPECT_NE(text("Activate"), nullptr);
     EXPECT_NE(text("Kamikaze"), nullptr);
     EXPECT_EQ(text("Tank"), nullptr);
+}
+
+TEST_F(HudBar, ALocalBarracksFeedsItsProductionColumn)
+{
+    TUnitRef b = ownbarracks();
+    b->stance = BS_ACTIVE;
+    auto t = std::dynamic_pointer_cast<tbaracks>(b);
+    ASSERT_NE(t, nullptr);
+    t->timer4 = Milliseconds() - 5000;
+    frames(1);
+    EXPECT_FLOAT_EQ(colfade[1], 0.1f);
+    EXPECT_FLOAT_EQ(colfade[2], 0);
+    EXPECT_EQ(prodtime[1], 0) << "cleared after use";
 }
