@@ -6,6 +6,7 @@
 foreach(prog match_window units_fight hud_window)
   add_executable(e2e_${prog} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${prog}.cpp)
   target_link_libraries(e2e_${prog} PRIVATE vexidor_core)
+  target_include_directories(e2e_${prog} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   if(TARGET vexidor_assets)
     target_link_libraries(e2e_${prog} PRIVATE vexidor_assets)
   endif()

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/startup.h"
+#include "e2e/windowgame.h"
 #include "buildings/building.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -49,18 +49,9 @@ static int shot(const std::string &as)
 
 int main()
 {
-    UseBackend(BackendKind::Sdl);
-    registerembeddedfiles();
-    initworld();
-    if (!OpenDisplay(640, 480, 0, 60)) {
-        std::fprintf(stderr, "no display\n");
+    if (!openwindowgame())
         return 1;
-    }
-    loadassets();
-    setfixedhandles();
-    fillblockkinds();
     createhudbuttons();
-    settledefaults();
     myr = 255;
     myg = 200;
     myb = 0;

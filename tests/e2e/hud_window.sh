@@ -6,9 +6,7 @@ set -euo pipefail
 build="$1"
 src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 source "$src/tests/e2e/xvfb.bash"
-work="$(mktemp -d)"
-cleanup() { stopxvfb; rm -rf "$work"; }
-trap cleanup EXIT
+e2escratch
 startxvfb 640x480x24
 export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
 cd "$work"
