@@ -17,10 +17,10 @@ protected:
 
     void SetUp() override
     {
+        MatchTest::SetUp(); // pictures load on the backend it sets up
         loadimages({"mouse.bmp", "mouse2.bmp", "mouse3.bmp", "plus.bmp", "timerbar.bmp",
                     "mitraintel.bmp", "kamikazeintel.bmp", "tankintel.bmp", "sniperintel.bmp",
                     "laserintel.bmp", "buibar.bmp"});
-        MatchTest::SetUp();
         localplayer->id = "me";
         localplayer->Name = "team 1";
         enemy = TPlayer::CPlayer(100, 100, 0, 0, 255, 0, 0, 0, nullptr);
@@ -306,9 +306,9 @@ class HudBar : public Hud {
 protected:
     void SetUp() override
     {
+        Hud::SetUp();
         loadimages({"baracks.bmp", "factory.bmp", "generatorfront.bmp", "upi.bmp", "towrem.bmp",
                     "mitupg.bmp", "lasupg.bmp", "speedupg.bmp", "lifeupg.bmp", "dmgupg.bmp"});
-        Hud::SetUp();
         createhudbuttons();
         enemy->IsDead = 0;
     }
