@@ -9,7 +9,6 @@ void clickmarker(int, int) {}
 // this keeps notices and chat visible.
 void drawinterface() { updateafises(); }
 void buildkeys() {}
-void musicstep() {}
 void slrem() {}
 
 void updateunitexps() {}
