@@ -84,8 +84,14 @@ static std::string placeat(int x, int y)
 
 void editorplace()
 {
-    if (palettefade > 0 || palettefade == -1 || editor.panelshown || choosershown)
+    // A click on the palette or the panel is not kept for placing later; an
+    // aiming light and the chooser read theirs further on in the frame.
+    if (palettefade == -1 || choosershown)
         return;
+    if (palettefade > 0 || editor.panelshown) {
+        MouseClicked(1);
+        return;
+    }
     int wx = pointerworldx(), wy = pointerworldy();
     int exact = freeplaced(editor.tool) && !KeyHeld(VK_LSHIFT);
     int x = exact ? wx : tilecentre(wx), y = exact ? wy : tilecentre(wy);
