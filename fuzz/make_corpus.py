@@ -72,3 +72,20 @@ sounds['odd_chunk.wav'] = sounds['mono16.wav'][:12] + b'junk\x03\0\0\0abc\0' + s
 sounds['huge_data_size.wav'] = sounds['stereo8.wav'][:40] + b'\xff\xff\xff\x7f' + sounds['stereo8.wav'][44:]
 for name, data in sounds.items():
     write('wav_decode', name, data)
+
+def hiscore(name, time, score):
+    return struct.pack('<i', len(name)) + name + struct.pack('<ii', time, score)
+
+for name, data in [
+    ('empty', b''),
+    ('three_bytes', b'\x01\x00\x00'),
+    ('one', hiscore(b'ann', 61000, 300)),
+    ('negative_length', struct.pack('<iii', -1, 0, 0)),
+    ('huge_length', struct.pack('<iii', 2**31 - 1, 0, 0)),
+    ('over_cap', struct.pack('<i', 256) + b'x' * 264),
+    ('score_cut', hiscore(b'ann', 61000, 300)[:-2]),
+    ('twelve', b''.join(hiscore(b'p%d' % i, 1000 * i, 100 - i) for i in range(12))),
+    ('two_then_garbage', hiscore(b'ann', 1, 2) + hiscore(b'bob', 3, 4) + b'\xde\xad\xbe\xef\x01'),
+    ('extremes', hiscore(b'', -2**31, 2**31 - 1) + hiscore(b'\xff' * 255, 2**31 - 1, -2**31)),
+]:
+    write('hiscores', name, data)

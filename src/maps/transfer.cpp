@@ -113,20 +113,32 @@ static int receiveitem(const std::string &tag, const TNetObjectRef &msg)
     return 1;
 }
 
+static bool ismaptag(const std::string &tag)
+{
+    for (const char *t : {"na", "wh", "mn", "bl", "st", "li"})
+        if (tag == t)
+            return true;
+    return false;
+}
+
 int receivemap(const TNetObjectRef &message)
 {
     if (!message)
         return 0;
     std::string tag = GetString(message, 0);
+    if (!ismaptag(tag))
+        return 0;
+    // Only the listening host hands out maps; one sent by a joined machine
+    // is ignored.
+    if (MessageSender(message) != NET_HOSTID)
+        return 1;
     int taken;
     if (tag == "na")
         taken = receivename(message);
     else if (tag == "wh")
         taken = receivesize(message);
-    else if (tag == "mn" || tag == "bl" || tag == "st" || tag == "li")
-        taken = receiveitem(tag, message);
     else
-        return 0;
+        taken = receiveitem(tag, message);
     if (!taken)
         mapmessage("Dropped a bad map message \"" + tag + "\"");
     return 1;

@@ -9,6 +9,6 @@
 void sendmap(const TNetObjectRef &target);
 
 // Handles one received message: 1 when it carried a map tag (taken in, or
-// dropped with a message line when its content is impossible), 0 for any
-// other message.
+// dropped with a message line when its content is impossible, or ignored
+// when it did not come from the listening host), 0 for any other message.
 int receivemap(const TNetObjectRef &message);

@@ -4,6 +4,7 @@
 
 #include "frontend/afis.h"
 #include "players/player.h"
+#include "units/kinds.h"
 #include "world/world.h"
 
 static void makeplayer(const TNetObjectRef &o)
@@ -27,12 +28,12 @@ struct DispatchRow {
 static const DispatchRow rows[] = {
     {"player", makeplayer},
     {"baracks", nullptr},
-    {"tank", nullptr},
+    {"tank", [](const TNetObjectRef &o) { crtank(o); }},
     {"upg", nullptr},
-    {"mitra", nullptr},
-    {"laser", nullptr},
-    {"sniper", nullptr},
-    {"kamikaze", nullptr},
+    {"mitra", [](const TNetObjectRef &o) { crmitra(o); }},
+    {"laser", [](const TNetObjectRef &o) { crlaser(o); }},
+    {"sniper", [](const TNetObjectRef &o) { crsniper(o); }},
+    {"kamikaze", [](const TNetObjectRef &o) { crkamikaze(o); }},
     {"scollector", nullptr},
     {"generator", nullptr},
     {"tower", nullptr},

@@ -36,6 +36,7 @@ void SetDrawTransform(float degrees, float sx, float sy);
 void SetDrawOrigin(float x, float y);
 void GetDrawOrigin(float &x, float &y);
 void SetFont(const std::shared_ptr<TFont> &font);
+std::shared_ptr<TFont> GetFont(); // the font selected now, Null when none
 
 // flags: 1 masked (colour 0,0,0 transparent), 2 filtered, 0 neither, -1 = 3.
 // A name that is not embedded, or bytes that are no valid BMP/PNG, give Null.

@@ -48,6 +48,7 @@ void GetDrawOrigin(float &x, float &y)
     y = drawstate.originy;
 }
 void SetFont(const std::shared_ptr<TFont> &font) { drawstate.font = font; }
+std::shared_ptr<TFont> GetFont() { return drawstate.font; }
 void SetClsColor(int r, int g, int b)
 {
     drawstate.clsr = r;

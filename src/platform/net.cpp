@@ -205,3 +205,38 @@ void SendMessage(const TNetObjectRef &message, const TNetObjectRef &target)
         return;
     h->outbox.push_back({message, target});
 }
+
+int ObjectOwner(const TNetObjectRef &obj)
+{
+    if (!obj)
+        return 0;
+    if (obj->ismessage)
+        return MessageSender(obj);
+    if (!obj->local)
+        return int(obj->origin);
+    auto h = obj->host.lock();
+    return h ? int(h->myid) : 0;
+}
+
+int MessageSender(const TNetObjectRef &message)
+{
+    if (!message || !message->ismessage)
+        return 0;
+    if (!message->local)
+        return int(message->sender);
+    auto h = message->host.lock(); // one of ours, not sent yet
+    return h ? int(h->myid) : 0;
+}
+
+int HostMachine(const THostRef &host)
+{
+    return host ? int(host->myid) : 0;
+}
+
+void NetStampSender(const TNetObjectRef &message, uint32_t sender)
+{
+    if (message && message->ismessage) {
+        message->local = false;
+        message->sender = sender;
+    }
+}

@@ -12,6 +12,8 @@ using THostRef = std::shared_ptr<THost>;
 using TNetObjectRef = std::shared_ptr<TNetObject>;
 
 enum { NET_SLOTS = 32, GAME_PORT = 6024 };
+// Machines are numbered by the listening host: itself 1, joined peers 2, 3, ...
+enum { NET_HOSTID = 1 };
 enum {
     OBJ_CREATED = 1,   // created and not yet sent
     OBJ_MODIFIED = 2,  // modified since the last sync
@@ -40,6 +42,12 @@ TNetObjectRef CreateMessage(const THostRef &host);
 void SendMessage(const TNetObjectRef &message, const TNetObjectRef &target);
 std::vector<TNetObjectRef> HostMessages(const THostRef &host);
 void CloseHost(const THostRef &host);
+
+// Who is behind an object or a message, as the listening host saw it; no
+// peer can forge either. 0 when not known (no host, nothing joined yet).
+int ObjectOwner(const TNetObjectRef &obj);     // the machine that owns the object (this one for own objects)
+int MessageSender(const TNetObjectRef &message); // the machine a received message came from
+int HostMachine(const THostRef &host);         // this machine's number: 1 listening, 2.. joined, 0 idle
 
 // Beyond the game's interface: a bind address for tests (ListenHost binds
 // every interface), timeouts, and figures for tests and benchmarks.

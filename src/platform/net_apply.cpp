@@ -51,6 +51,12 @@ static bool CheckPacket(THost &h, uint32_t from, const TNetPacket &p)
     for (auto &r : p.records) {
         if (r.op == REC_MESSAGE)
             continue; // a stale target is a race, not an offence: checked when applied
+        // Only the listening host vouches for who sent a message.
+        if (r.op == REC_RELAYED) {
+            if (h.mode != HOST_PEER || from != NET_HOSTID || r.sender == 0)
+                return false;
+            continue;
+        }
         if (r.op == REC_WELCOME || !CheckObjectRecord(h, from, r, created))
             return false;
     }
@@ -135,15 +141,20 @@ static void ApplyMessage(THost &h, uint32_t from, const uint8_t *data, const TNe
         m->ismessage = true;
         m->state = OBJ_SENT;
         m->host = h.weak_from_this();
+        m->sender = r.op == REC_RELAYED ? r.sender : from;
         ApplySlots(h, *m, p, r);
         m->dirty = 0;
         h.inbox.push_back(m);
         return;
     }
-    // The listening host passes a message on to the owner of a live copy.
-    if (h.mode != HOST_LISTEN || r.origin == from || !Live(h, NetKey(r.origin, r.id)) || !FindLink(h, r.origin))
+    // The listening host passes a message on to the owner of a live copy,
+    // stamped with the machine it came from.
+    if (h.mode != HOST_LISTEN || r.op != REC_MESSAGE || r.origin == from || !Live(h, NetKey(r.origin, r.id)) ||
+        !FindLink(h, r.origin))
         return;
-    h.relaymsgs.push_back({r.origin, std::vector<uint8_t>(data + r.start, data + r.end)});
+    TRelayMessage relay{r.origin, {}};
+    PutRelayed(relay.record, from, data + r.start, r.end - r.start);
+    h.relaymsgs.push_back(std::move(relay));
 }
 
 int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
@@ -167,6 +178,7 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
             NetCloseCopy(h, h.index[NetKey(r.origin, r.id)]);
             break;
         case REC_MESSAGE:
+        case REC_RELAYED:
             ApplyMessage(h, from, data, p, r);
             break;
         }

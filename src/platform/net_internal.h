@@ -16,7 +16,6 @@ typedef struct _ENetPeer ENetPeer;
 
 enum { HOST_IDLE = 0, HOST_LISTEN = 1, HOST_PEER = 2 };
 enum {
-    NET_HOSTID = 1,           // the listening host's machine id; joined peers get 2, 3, ...
     NET_MAXPEERS = 32,        // joined peers one listening host accepts
     NET_MAXCOPIES = 65536,    // other machines' objects one host keeps at most
     NET_MAXPEEROBJECTS = 16384, // live objects one joined peer may own on the host
@@ -35,6 +34,7 @@ struct TNetObject {
     bool fresh = false;   // a copy the listening host has not relayed yet
     uint32_t origin = 0;  // owner's machine id; 0 for this machine's own objects
     uint32_t id = 0;      // owner's counter
+    uint32_t sender = 0;  // a received message: the machine it came from
     std::weak_ptr<THost> host;
 };
 
@@ -116,3 +116,5 @@ void NetSetPeerTimeout(THost &h, ENetPeer *peer);
 THostRef NetFakeHost(int mode, uint32_t myid);
 void NetFakeLink(const THostRef &host, uint32_t id);
 void SetHostNaive(const THostRef &host, int on);
+// Stamps a message as if it had arrived from machine `sender`.
+void NetStampSender(const TNetObjectRef &message, uint32_t sender);

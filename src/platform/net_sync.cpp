@@ -245,6 +245,7 @@ static TNetObjectRef CloneMessage(const THost &h, const TNetObject &m)
     c->local = false;
     c->state = OBJ_SENT;
     c->dirty = 0;
+    c->sender = h.myid;
     c->host = std::const_pointer_cast<THost>(h.shared_from_this());
     return c;
 }

@@ -118,6 +118,13 @@ int DecodeNetPacket(const uint8_t *data, size_t size, TNetPacket &p)
             if (r.failed || !ReadSlots(r, p, rec))
                 return 0;
             break;
+        case REC_RELAYED:
+            rec.sender = r.Varint();
+            rec.origin = r.Varint();
+            rec.id = r.Varint();
+            if (r.failed || !ReadSlots(r, p, rec))
+                return 0;
+            break;
         case REC_CLOSE:
             rec.origin = r.Varint();
             rec.id = r.Varint();
@@ -201,6 +208,15 @@ void PutWelcome(std::vector<uint8_t> &b, uint32_t peerid)
     b.push_back(REC_WELCOME);
     b.push_back(NET_VERSION);
     PutVarint(b, peerid);
+}
+
+void PutRelayed(std::vector<uint8_t> &b, uint32_t sender, const uint8_t *record, size_t size)
+{
+    if (size < 1 || record[0] != REC_MESSAGE)
+        return;
+    b.push_back(REC_RELAYED);
+    PutVarint(b, sender);
+    b.insert(b.end(), record + 1, record + size);
 }
 
 std::vector<uint8_t> &TPacketList::Next()

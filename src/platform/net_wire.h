@@ -5,6 +5,8 @@
 //   3 close   origin id
 //   4 message origin id n (slot)*n     to the owner of object (origin, id)
 //   5 welcome version peerid           listening host -> new peer, first thing
+//   6 relayed sender origin id n (slot)*n  a message passed on by the listening
+//                                      host, stamped with the machine it came from
 // slot = byte (slot number in bits 0-5, type in bits 6-7) then the value:
 // type 0 int (zigzag varint), 1 float (4 bytes IEEE), 2 string (varint
 // length, bytes). Decoding never trusts a length it has not checked.
@@ -14,8 +16,8 @@
 #include <string>
 #include <vector>
 
-enum { NET_MAXSTRING = 4096, NET_VERSION = 1, NET_CHUNK = 16384, NET_PACKET = 65536 };
-enum { REC_CREATE = 1, REC_UPDATE = 2, REC_CLOSE = 3, REC_MESSAGE = 4, REC_WELCOME = 5 };
+enum { NET_MAXSTRING = 4096, NET_VERSION = 2, NET_CHUNK = 16384, NET_PACKET = 65536 };
+enum { REC_CREATE = 1, REC_UPDATE = 2, REC_CLOSE = 3, REC_MESSAGE = 4, REC_WELCOME = 5, REC_RELAYED = 6 };
 enum { SLOT_NONE = 0, SLOT_INT = 1, SLOT_FLOAT = 2, SLOT_STRING = 3 };
 enum { WIRE_INT = 0, WIRE_FLOAT = 1, WIRE_STRING = 2 };
 
@@ -34,6 +36,7 @@ struct TNetValue {
 struct TNetRecord {
     uint8_t op = 0;
     uint32_t origin = 0, id = 0; // for welcome: id = the new peer's machine id
+    uint32_t sender = 0;         // relayed messages: the machine that sent it
     uint32_t first = 0, count = 0; // values[first .. first + count)
     size_t start = 0, end = 0;     // byte range of the record in the packet
 };
@@ -54,6 +57,8 @@ void PutObjectRecord(std::vector<uint8_t> &b, int op, uint32_t origin, uint32_t 
                      uint32_t mask);
 void PutCloseRecord(std::vector<uint8_t> &b, uint32_t origin, uint32_t id);
 void PutWelcome(std::vector<uint8_t> &b, uint32_t peerid);
+// A message record (op 4, whole, as received) passed on with its sender.
+void PutRelayed(std::vector<uint8_t> &b, uint32_t sender, const uint8_t *record, size_t size);
 
 // Records of one sync cut into chunks of about NET_CHUNK bytes, never
 // splitting a record, so they can be packed into packets of bounded size.

@@ -13,7 +13,7 @@ struct TUnit;
 class TChannel;
 
 // A queued order: "move", "attackmove" or "attack".
-struct tcommand {
+struct tcommand : std::enable_shared_from_this<tcommand> {
     std::string order;
     int x = 0, y = 0; // world pixels
     std::shared_ptr<TUnit> TarUnit;
@@ -21,12 +21,15 @@ struct tcommand {
 
     static std::shared_ptr<tcommand> ccommand(const std::string &order, int x, int y,
                                               const std::shared_ptr<TUnit> &TarUnit);
+    void addordertounit(TUnit &unit); // appends to the unit's queue
+    void orderunit(TUnit &unit);      // issues the order to the unit now
+    bool verifycompletion(const TUnit *unit) const;
 };
 
 enum {
     UNITPATHLEN = 200, // entries of finalpath
     UNITSLOTS = 11,    // barracks: Units 1..10
-    UNITQUEUE = 30,    // entries of q
+    UNITQUEUE = 52,    // entries of q: orders reach index 51 before the queue wraps
     UNITTYPES = 6,     // utypes 1..5
 };
 
@@ -113,6 +116,7 @@ struct TUnit : std::enable_shared_from_this<TUnit> {
     std::shared_ptr<TChannel> ch;
     float sz = 0;
     int kamiswarm = 0, laserstun = 0, mitrarange = 0;
+    int cellx = -1, celly = -1; // the square of `cells` holding the unit, -1 for none
 
     virtual ~TUnit() = default;
 
@@ -138,3 +142,37 @@ using TUnitRef = std::shared_ptr<TUnit>;
 
 // The slot of a barracks' Units, Null outside 1..10 or for a Null barracks.
 TUnitRef unitslot(const TUnitRef &b, int i);
+
+struct TPlayer;
+
+// Modes of checkenemy.
+enum { CHECK_CLOSEST = 1, CHECK_LIFELESS = 2, CHECK_SPECIFIC = 3 };
+
+// The owner's record (players[compowned]), Null when unknown.
+std::shared_ptr<TPlayer> unitowner(const TUnit &u);
+// True for this machine's objects (and for objects without a replicated object).
+bool islocal(const TUnit &u);
+// The owner's multipliers and upgrades, applied once by the producing
+// barracks: speed, life, maxlife, dmg, OvSpeed/OvLife/OvDmg, laserstun, the
+// machine gun's range and the kamikaze's swarm level. The barracks sets
+// compowned, rp and rt itself.
+void applyoverrides(TUnit &u, const TPlayer &owner);
+// One frame of a unit in its barracks: Update while deployed, then Draw when
+// its centre is within the screen widened by 100 pixels, else only
+// DrawSelected; SetNetData always.
+void unitframe(TUnit &u);
+// Sends a deployed unit back inside its barracks: not deployed, announced,
+// idle time cleared, teleport flash, the tiles around it cleared, out of its cell.
+void recallunit(TUnit &u);
+// Keeps the unit's entry in `cells` at its position (only deployed units are
+// listed); leavecell takes it out of whatever square holds it.
+void entercell(TUnit &u);
+void leavecell(TUnit &u);
+// Raises the intrusion alert when a live deployed unit of a known owner
+// stands in another side's territory.
+void unitalert(const TUnit &u);
+// Clears every tilegrid entry in the 3 x 3 tiles around the unit.
+void cleararound(const TUnit &u);
+// A world point pulled inside the map (0 .. mapw * 30 - 1).
+float clampmapx(float x);
+float clampmapy(float y);

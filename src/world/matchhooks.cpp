@@ -1,16 +1,14 @@
 #include "world/matchhooks.h"
 
 #include "frontend/afis.h"
+#include "units/path.h"
 
-void resetpathbudget() {}
+void resetpathbudget() { pathms = 0; }
 void generatorstrike(int, int, TPlayer *) {}
-void clickmarker(int, int) {}
 // The HUD draws the message lines among its other parts; until it exists
 // this keeps notices and chat visible.
 void drawinterface() { updateafises(); }
 void buildkeys() {}
-void slrem() {}
 
-void updateunitexps() {}
 void updatefballs() {}
 void updaterfballs() {}

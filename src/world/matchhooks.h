@@ -8,18 +8,18 @@ struct TPlayer;
 
 void resetpathbudget();                        // path search time of this frame
 void generatorstrike(int x, int y, TPlayer *p); // fire ball from p's generator
-void clickmarker(int x, int y);                // click marker effect at a world point
+void clickmarker(int x, int y);                // click marker effect at a world point (units/effects.cpp)
 void drawinterface();                          // the HUD
 void buildkeys();                              // B, S, F, G, D placement
 void musicstep();                              // next song when nothing plays (frontend/music.cpp)
-void slrem();                                  // withdraw the game from the server list
+void slrem();                                  // withdraw the game from the server list (net/serverlist.cpp)
 
 // Per-frame passes over world tables of other subsystems' objects; the
 // effects and fire balls are stubs until those kinds exist.
 void updatestripes();
 void drawmines();
 void updatelights();
-void updateunitexps();
+void updateunitexps(); // units/effects.cpp
 void updatefballs();
 void updaterfballs();
 void drawblocks();

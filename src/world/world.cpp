@@ -1,8 +1,11 @@
 #include "world/world.h"
 
 #include "frontend/afis.h"
+#include "frontend/button.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "units/path.h"
+#include "world/hiscores.h"
 
 int mapw = 200, maph = 200;
 
@@ -238,6 +241,13 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    // A timer left from an earlier run keeps its deadline on a clock that
+    // may have started again, and the first frame would wait for it.
+    frametimer = nullptr;
+    choosershown = 0;
+    resethiscores();
+    resetpath();
+    frametimer = nullptr; // a new backend's clock starts again at 0
     initworld();
 }
 

@@ -16,6 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 startxvfb 640x480x24
+needboxfont
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 
 # Waits up to $1 tenths of a second for command $2... to succeed.

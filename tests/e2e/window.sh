@@ -89,6 +89,7 @@ checkpixels() {
 }
 
 startxvfb 800x600x24
+needboxfont
 export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
 cd "$work"
 

@@ -36,3 +36,16 @@ startxvfb() {
   cat "$XVFB_DIR/log" >&2
   return 1
 }
+
+# SDL's X11 message box (the full-screen question) loads a 12-point core
+# font; without one it fails and the game goes straight to a window. Say
+# which package is missing instead of timing out on an absent question.
+needboxfont() {
+  local fonts
+  fonts="$(xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null || true)"
+  if [ -z "$fonts" ]; then
+    echo "xvfb: the X server has no core font for the full-screen question;" \
+      "install xfonts-base (scripts/setup does)" >&2
+    return 1
+  fi
+}

@@ -10,6 +10,7 @@
 #include "maps/transfer.h"
 #include "maps_fixture.h"
 #include "platform/net.h"
+#include "platform/net_internal.h"
 #if __has_include("../platform/net_helpers.h")
 #include "../platform/net_helpers.h"
 #define HAVE_NET_HELPERS 1
@@ -29,6 +30,12 @@ protected:
         for (int v : ints)
             SetInt(m, slot++, v);
         return GetString(m, 0) == tag ? m : nullptr;
+    }
+    // The message as if the listening host had sent it.
+    static TNetObjectRef FromHost(const TNetObjectRef &m)
+    {
+        NetStampSender(m, NET_HOSTID);
+        return m;
     }
 };
 
@@ -114,14 +121,14 @@ TEST_F(Transfer, ImpossibleItemsAreDroppedWithAMessage)
     };
     for (auto &b : bad) {
         int lines = noafises;
-        EXPECT_EQ(receivemap(Message(b.tag, b.ints)), 1) << b.tag;
+        EXPECT_EQ(receivemap(FromHost(Message(b.tag, b.ints))), 1) << b.tag;
         EXPECT_GT(noafises, lines) << b.tag;
     }
     auto na = Message("na", {});
     SetString(na, 1, "evil");
     SetInt(na, 2, 5000);
     SetInt(na, 3, 2);
-    EXPECT_EQ(receivemap(na), 1);
+    EXPECT_EQ(receivemap(FromHost(na)), 1);
     EXPECT_EQ(chosenmap, nullptr);
     EXPECT_EQ(mapw, 50);
     EXPECT_EQ(maph, 60);
@@ -142,7 +149,7 @@ TEST_F(Transfer, NewMapClearsTerrainPastTheOldEdge)
     // a 20 x 20 map may keep a block far past its own edge
     ASSERT_TRUE(loadmapbytes("old", Ints({20, 20, 0, 0, 0, 1, 3015, 3015, 3, 1, 1, 1})));
     ASSERT_EQ(blocked[100][100], 1);
-    EXPECT_EQ(receivemap(na), 1);
+    EXPECT_EQ(receivemap(FromHost(na)), 1);
     EXPECT_EQ(blocked[100][100], 0);
     EXPECT_EQ(noblocks, 0);
     ASSERT_NE(chosenmap, nullptr);
@@ -152,3 +159,66 @@ TEST_F(Transfer, NewMapClearsTerrainPastTheOldEdge)
 }
 
 } // namespace
+
+#ifdef HAVE_NET_HELPERS
+namespace {
+
+// Sends a "wh" map message from `from` to the copy of `target` it holds.
+void SendSize(const THostRef &from, const TNetObjectRef &target, int w, int h)
+{
+    for (auto &o : HostObjects(from, HOSTOBJ_ALL))
+        if (!ObjectIsLocal(o) && ObjectOwner(o) == ObjectOwner(target)) {
+            auto m = CreateMessage(from);
+            SetString(m, 0, "wh");
+            SetInt(m, 1, w);
+            SetInt(m, 2, h);
+            SendMessage(m, o);
+        }
+}
+
+TEST_F(Transfer, MapMessagesAreTakenOnlyFromTheListeningHost)
+{
+    auto joined = CreateHost(), forger = CreateHost();
+    int port = FreePort();
+    ASSERT_EQ(ListenHostAt(host, "127.0.0.1", port), 1);
+    ASSERT_EQ(JoinHost(host, joined, port), 1);
+    ASSERT_EQ(JoinHost(host, forger, port), 1);
+    auto lobbyobj = CreateObject(joined);
+    SetString(lobbyobj, 2, "player___");
+    auto seen = [&](const THostRef &h) {
+        for (auto &o : HostObjects(h, HOSTOBJ_ALL))
+            if (ObjectOwner(o) == HostMachine(joined))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(SyncUntil({joined, host, forger}, [&] { return seen(host) && seen(forger); }, 500));
+    ASSERT_TRUE(loadmapbytes("m", Ints({50, 60, 2})));
+
+    // Both send the joined machine a size; only the host's is taken.
+    SendSize(forger, lobbyobj, 7, 7);
+    int taken = 0, ignored = 0;
+    auto receive = [&](int want) {
+        for (int i = 0; i < 500 && taken + ignored < want; i++) {
+            SyncEach({forger, host, joined});
+            for (auto &m : HostMessages(joined)) {
+                bool fromhost = MessageSender(m) == NET_HOSTID;
+                EXPECT_EQ(receivemap(m), 1);
+                (fromhost ? taken : ignored)++;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    receive(1);
+    EXPECT_EQ(ignored, 1);
+    EXPECT_EQ(mapw, 50) << "a joined machine cannot hand out a map";
+    SendSize(host, lobbyobj, 8, 9);
+    receive(2);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(mapw, 8);
+    EXPECT_EQ(maph, 9);
+    CloseHost(forger);
+    CloseHost(joined);
+}
+
+} // namespace
+#endif

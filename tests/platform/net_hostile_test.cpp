@@ -1,82 +1,14 @@
 // A hand-driven ENet client sends forged and broken packets to a listening
 // host: each is dropped whole and counted, and the host keeps working.
-#include "net_helpers.h"
-#include "platform/net_internal.h"
+#include "net_raw.h"
 
-#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct RawClient {
-    ENetHost *enet = nullptr;
-    ENetPeer *peer = nullptr;
-    uint32_t id = 0;
-
-    // Connects while servicing `server` from this thread, bounded.
-    bool Join(const THostRef &server, int port, uint32_t version = NET_VERSION)
-    {
-        enet = enet_host_create(nullptr, 1, 2, 0, 0);
-        ENetAddress a;
-        enet_address_set_host_ip(&a, "127.0.0.1");
-        a.port = uint16_t(port);
-        peer = enet ? enet_host_connect(enet, &a, 2, version) : nullptr;
-        for (int i = 0; peer && i < 300 && !id; i++) {
-            SyncHost(server);
-            ENetEvent ev;
-            while (!id && enet_host_service(enet, &ev, 1) > 0)
-                if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-                    TNetPacket p;
-                    if (DecodeNetPacket(ev.packet->data, ev.packet->dataLength, p) && p.records.size() == 1 &&
-                        p.records[0].op == REC_WELCOME)
-                        id = p.records[0].id;
-                    enet_packet_destroy(ev.packet);
-                }
-        }
-        return id != 0;
-    }
-    void Send(const std::vector<uint8_t> &bytes, int channel = 0)
-    {
-        enet_peer_send(peer, uint8_t(channel), enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
-        enet_host_flush(enet);
-    }
-    void Pump()
-    {
-        ENetEvent ev;
-        for (int i = 0; i < 100 && enet_host_service(enet, &ev, 0) > 0; i++)
-            if (ev.type == ENET_EVENT_TYPE_RECEIVE)
-                enet_packet_destroy(ev.packet);
-    }
-    ~RawClient()
-    {
-        if (enet)
-            enet_host_destroy(enet);
-    }
-};
-
 std::vector<uint8_t> Bytes(std::initializer_list<int> v)
 {
     return std::vector<uint8_t>(v.begin(), v.end());
-}
-
-std::vector<uint8_t> Create(uint32_t origin, uint32_t id, int slot, const std::string &s)
-{
-    TSlot slots[NET_SLOTS];
-    slots[slot].type = SLOT_STRING;
-    slots[slot].s = s;
-    std::vector<uint8_t> b;
-    PutObjectRecord(b, REC_CREATE, origin, id, slots, 1u << slot);
-    return b;
-}
-
-std::vector<uint8_t> Update(uint32_t origin, uint32_t id, int slot, int value)
-{
-    TSlot slots[NET_SLOTS];
-    slots[slot].type = SLOT_INT;
-    slots[slot].i = value;
-    std::vector<uint8_t> b;
-    PutObjectRecord(b, REC_UPDATE, origin, id, slots, 1u << slot);
-    return b;
 }
 
 TEST(NetHostile, MalformedAndForgedPacketsAreDroppedAndCounted)
@@ -101,16 +33,16 @@ TEST(NetHostile, MalformedAndForgedPacketsAreDroppedAndCounted)
     std::vector<uint8_t> oversize = {REC_CREATE, uint8_t(me), 1, 1, uint8_t(3 | WIRE_STRING << 6)};
     PutVarint(oversize, NET_MAXSTRING + 1);
     oversize.resize(oversize.size() + NET_MAXSTRING + 1, 'a');
-    auto truncated = Create(me, 1, 2, "hello");
+    auto truncated = CreateRecord(me, 1, 2, "hello");
     truncated.pop_back();
-    auto goodthenbad = Create(me, 5, 1, "ok");
+    auto goodthenbad = CreateRecord(me, 5, 1, "ok");
     goodthenbad.push_back(99);
-    auto createtwice = Create(me, 6, 1, "a");
-    auto again = Create(me, 6, 1, "b");
+    auto createtwice = CreateRecord(me, 6, 1, "a");
+    auto again = CreateRecord(me, 6, 1, "b");
     createtwice.insert(createtwice.end(), again.begin(), again.end());
-    std::vector<uint8_t> closethenupdate = Create(me, 7, 1, "a");
+    std::vector<uint8_t> closethenupdate = CreateRecord(me, 7, 1, "a");
     PutCloseRecord(closethenupdate, me, 7);
-    auto upd = Update(me, 7, 1, 1);
+    auto upd = UpdateRecord(me, 7, 1, 1);
     closethenupdate.insert(closethenupdate.end(), upd.begin(), upd.end());
     std::vector<uint8_t> closeforeign;
     PutCloseRecord(closeforeign, bid, theirs->id);
@@ -135,12 +67,12 @@ TEST(NetHostile, MalformedAndForgedPacketsAreDroppedAndCounted)
         {"good record then garbage", goodthenbad},
         {"create twice", createtwice},
         {"update after close", closethenupdate},
-        {"write the host's object", Update(NET_HOSTID, mine->id, 1, 666)},
-        {"write another peer's object", Update(bid, theirs->id, 1, 666)},
-        {"create as another peer", Create(bid, 99, 9, "tank")},
+        {"write the host's object", UpdateRecord(NET_HOSTID, mine->id, 1, 666)},
+        {"write another peer's object", UpdateRecord(bid, theirs->id, 1, 666)},
+        {"create as another peer", CreateRecord(bid, 99, 9, "tank")},
         {"close another peer's object", closeforeign},
-        {"update an unknown object", Update(me, 12345, 1, 1)},
-        {"object id 0", Create(me, 0, 1, "a")},
+        {"update an unknown object", UpdateRecord(me, 12345, 1, 1)},
+        {"object id 0", CreateRecord(me, 0, 1, "a")},
     };
     int dropped = HostStats(a).dropped;
     for (auto &cs : cases) {
@@ -178,7 +110,7 @@ TEST(NetHostile, MalformedAndForgedPacketsAreDroppedAndCounted)
     EXPECT_EQ(HostStats(a).dropped, dropped);
 
     // The forger's own well-formed object is accepted and relayed.
-    x.Send(Create(me, 1, 9, "tank"));
+    x.Send(CreateRecord(me, 1, 9, "tank"));
     ASSERT_TRUE(SyncUntil({a, c}, [&] {
         x.Pump();
         return HostObjects(c, HOSTOBJ_ALL).size() == 3;
@@ -202,7 +134,7 @@ TEST(NetHostile, PeerCannotFloodTheHostWithObjects)
     NetFakeLink(h, 2);
     int accepted = 0;
     for (uint32_t id = 1; id <= NET_MAXPEEROBJECTS + 10; id++) {
-        auto b = Create(2, id, 0, "");
+        auto b = CreateRecord(2, id, 0, "");
         accepted += NetHandlePacket(*h, 2, b.data(), b.size());
     }
     EXPECT_EQ(accepted, NET_MAXPEEROBJECTS);

@@ -106,7 +106,7 @@ TEST(Unit, NewRecordIsEmptyWithItsArrays)
     EXPECT_EQ(u.unittype, "");
     EXPECT_EQ(sizeof(u.finalpath) / sizeof(u.finalpath[0]), 200u);
     EXPECT_EQ(sizeof(u.Units) / sizeof(u.Units[0]), 11u);
-    EXPECT_EQ(sizeof(u.q) / sizeof(u.q[0]), 30u);
+    EXPECT_EQ(sizeof(u.q) / sizeof(u.q[0]), 52u); // orders reach index 51 before the queue wraps
     EXPECT_EQ(sizeof(u.utypes) / sizeof(u.utypes[0]), 6u);
     auto b = std::make_shared<TUnit>();
     b->Units[10] = std::make_shared<TUnit>();

@@ -196,9 +196,16 @@ int SdlBackend::AskYesNo(const std::string &text)
     box.numbuttons = 2;
     box.buttons = buttons;
     int answer = 0;
-    // Without a screen to ask on, the game runs in a window.
-    if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0)
+    // Without a screen to ask on, the game runs in a window; say so once,
+    // or a user who never saw the question cannot tell why.
+    if (SDL_ShowMessageBox(&box, &answer) != 0) {
+        static bool told = false;
+        if (!told)
+            fprintf(stderr, "vexidor: cannot ask \"%s\" (%s); running in a window\n",
+                    text.c_str(), SDL_GetError());
+        told = true;
         return 0;
+    }
     return answer == 1 ? 1 : 0;
 }
 

@@ -1,0 +1,327 @@
+// Two machines in one process: units made on a second host ("far side")
+// reach this one as replicas over loopback; their shots, beams and blasts
+// land here once, and hostile slot values hit and crash nothing.
+#include "units/combat.h"
+#include "units/unitsfixture.h"
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "net/dispatch.h"
+#include "platform/net_helpers.h"
+
+class TwoHosts : public UnitsTest {
+protected:
+    THostRef other;
+    TPlayerRef far; // the far side's record on this machine
+
+    void SetUp() override
+    {
+        UnitsTest::SetUp();
+        other = CreateHost();
+        int port = FreePort();
+        ASSERT_EQ(ListenHostAt(host, "127.0.0.1", port), 1);
+        ASSERT_EQ(JoinHost(host, other, port), 1);
+        far = TPlayer::CPlayer(0, 0, 0, 10, 20, 30, 0, 1, nullptr);
+        far->id = "far";
+        far->Name = "farside";
+    }
+    void TearDown() override
+    {
+        if (other)
+            CloseHost(other);
+        other = nullptr;
+        UnitsTest::TearDown();
+    }
+    // A unit of the far side, made on the other host.
+    TUnitRef remote(int type, float x, float y, int deployed = 1)
+    {
+        THostRef mine = host;
+        host = other;
+        TUnitRef u = cunit(type, 0, 0, far->Name, 10, 20, 30);
+        host = mine;
+        u->compowned = far->place;
+        u->x = x;
+        u->y = y;
+        u->deployed = deployed;
+        u->SetNetData();
+        return u;
+    }
+    // Syncs both machines until `done` holds on this one.
+    bool arrive(const std::function<bool()> &done)
+    {
+        return SyncUntil({other}, [&] {
+            dispatch();
+            return done();
+        });
+    }
+    int replicas()
+    {
+        int n = 0;
+        tableeach(runits, norunits, [&](TUnit &) { n++; });
+        return n;
+    }
+    void drawreplicas(int frames)
+    {
+        for (int i = 0; i < frames; i++) {
+            tableeach(runits, norunits, [](TUnit &u) { u.Draw(); });
+            ShowFrame(-1);
+        }
+    }
+    TUnitRef replicaof(const TUnitRef &u)
+    {
+        TUnitRef found;
+        tableeach(runits, norunits, [&](TUnit &r) {
+            if (GetInt(r.obj, 28) == u->rt && GetInt(r.obj, 27) == u->rp)
+                found = r.shared_from_this();
+        });
+        return found;
+    }
+    // A barracks of the local user with `v` in slot 2 and `w` in slot 1.
+    TUnitRef barracks(const TUnitRef &v, const TUnitRef &w)
+    {
+        TUnitRef b = building("baracks", home, 600, 600);
+        b->Units[2] = v;
+        v->rp = 2;
+        v->rt = b->place;
+        b->Units[1] = w;
+        w->rp = 1;
+        w->rt = b->place;
+        return b;
+    }
+};
+
+TEST_F(TwoHosts, AReplicaPerKindMadeOnce)
+{
+    TUnitRef us[6];
+    for (int k = 1; k <= 5; k++) {
+        us[k] = remote(k, 100.0f * k, 900);
+        us[k]->rt = 7;
+        us[k]->rp = k;
+        us[k]->SetNetData();
+    }
+    ASSERT_TRUE(arrive([&] { return replicas() == 5; }));
+    for (int i = 0; i < 20; i++) {
+        SyncHost(other);
+        dispatch();
+    }
+    EXPECT_EQ(replicas(), 5);
+    drawreplicas(1);
+    const char *tags[] = {"", "mitra", "kamikaze", "tank", "sniper", "laser"};
+    for (int k = 1; k <= 5; k++) {
+        TUnitRef r = replicaof(us[k]);
+        ASSERT_TRUE(r) << tags[k];
+        EXPECT_EQ(r->unittype, tags[k]);
+        EXPECT_EQ(r->compowned, far->place);
+        EXPECT_EQ(r->ur, 10);
+        EXPECT_EQ(r->ub, 30);
+        EXPECT_FLOAT_EQ(r->x, 100.0f * k);
+        EXPECT_EQ(r->player, "farside");
+        EXPECT_EQ(r->selected, 0);
+    }
+    EXPECT_TRUE(dynamic_cast<trmitra *>(replicaof(us[1]).get()));
+    EXPECT_TRUE(dynamic_cast<trkamikaze *>(replicaof(us[2]).get()));
+    EXPECT_TRUE(dynamic_cast<trtank *>(replicaof(us[3]).get()));
+    EXPECT_TRUE(dynamic_cast<trsniper *>(replicaof(us[4]).get()));
+    EXPECT_TRUE(dynamic_cast<trlaser *>(replicaof(us[5]).get()));
+    EXPECT_FLOAT_EQ(replicaof(us[3])->range, 120);
+}
+
+static int explosionsat(int x, int y)
+{
+    int n = 0;
+    for (int i = 1; i <= UNITEXPRING; i++)
+        if (unitexps[i] && unitexps[i]->anim == unitexp && unitexps[i]->x == x && unitexps[i]->y == y)
+            n++;
+    return n;
+}
+
+TEST_F(TwoHosts, ExplosionOnCloseOnlyIfDeployed)
+{
+    TUnitRef out = remote(1, 300, 300, 1);
+    TUnitRef in = remote(3, 600, 300, 0);
+    in->rp = 2;
+    in->SetNetData();
+    ASSERT_TRUE(arrive([&] { return replicas() == 2; }));
+    drawreplicas(1);
+    CloseObject(out->obj);
+    CloseObject(in->obj);
+    ASSERT_TRUE(arrive([&] { return ObjectState(replicaof(in)->obj) == OBJ_CLOSED &&
+                                    ObjectState(replicaof(out)->obj) == OBJ_CLOSED; }));
+    drawreplicas(1);
+    EXPECT_EQ(explosionsat(300, 300), 1);
+    EXPECT_EQ(explosionsat(600, 300), 0);
+    EXPECT_EQ(replicas(), 0);
+    EXPECT_EQ(tileat(10, 10), nullptr);
+}
+
+TEST_F(TwoHosts, GunHitLandsOnceOnTheRightUnit)
+{
+    TUnitRef v = unit(3, home, 700, 600);
+    TUnitRef w = unit(3, home, 720, 600);
+    barracks(v, w);
+    TUnitRef r = remote(1, 800, 600);
+    ASSERT_TRUE(arrive([&] { return replicas() == 1; }));
+    TUnitRef rep = runits[1];
+    auto shoot = [&] {
+        r->attacked = 1;
+        SetString(r->obj, 25, "home");
+        SetFloat(r->obj, 19, float(v->rt));
+        SetFloat(r->obj, 20, 2);
+        SetFloat(r->obj, 23, v->x);
+        SetFloat(r->obj, 22, v->y);
+        r->SetNetData();
+        ASSERT_TRUE(arrive([&] { return GetInt(rep->obj, 16) == 1; }));
+        drawreplicas(20); // the slot stays 1 for 300 ms
+        for (int i = 0; i < 20; i++)
+            r->SetNetData(); // back to 0 after 300 ms
+        ASSERT_TRUE(arrive([&] { return GetInt(rep->obj, 16) == 0; }));
+        drawreplicas(20);
+    };
+    shoot();
+    EXPECT_FLOAT_EQ(v->life, 200 - 10);
+    EXPECT_FLOAT_EQ(w->life, 200);
+    shoot();
+    EXPECT_FLOAT_EQ(v->life, 200 - 20);
+    EXPECT_FLOAT_EQ(w->life, 200);
+}
+
+TEST_F(TwoHosts, RemoteLaserStunStopsAtPointEight)
+{
+    TUnitRef v = unit(1, home, 700, 600);
+    TUnitRef w = unit(1, home, 720, 600);
+    barracks(v, w);
+    far->LaserStun = 1;
+    TUnitRef l = remote(5, 800, 600);
+    l->laserstun = 1;
+    l->enemyfound = 1;
+    l->xb = 700;
+    l->yb = 600;
+    SetString(l->obj, 25, "home");
+    SetFloat(l->obj, 19, float(v->rt));
+    SetFloat(l->obj, 20, 2);
+    l->SetNetData();
+    ASSERT_TRUE(arrive([&] { return replicas() == 1 && GetInt(runits[1]->obj, 11) == 700; }));
+    drawreplicas(30);
+    EXPECT_FLOAT_EQ(v->stun, 0.8f);
+    EXPECT_NEAR(v->life, 100 - 30 * 0.44f, 1e-3);
+    EXPECT_FLOAT_EQ(w->stun, 0);
+    EXPECT_GT(runits[1]->ch->volume, 0) << "hums while firing";
+    l->enemyfound = 0;
+    l->SetNetData();
+    ASSERT_TRUE(arrive([&] { return GetInt(runits[1]->obj, 11) == 0; }));
+    drawreplicas(1);
+    EXPECT_FLOAT_EQ(runits[1]->ch->volume, 0) << "silent when not firing";
+}
+
+TEST_F(TwoHosts, BlastIs85HereAnd65There)
+{
+    // Here: the kamikaze's own machine.
+    TUnitRef k = unit(2, home, 1000, 1000);
+    TUnitRef a = unit(3, away, 1075, 1000);
+    static_cast<tkamikaze &>(*k).boom();
+    EXPECT_FLOAT_EQ(a->life, 200 - 80);
+    // There: a kamikaze of the far side closes while alive.
+    TUnitRef near = unit(3, home, 2060, 1000);
+    TUnitRef mid = unit(3, home, 2075, 1000);
+    TUnitRef r = remote(2, 2000, 1000);
+    TUnitRef waiting = remote(2, 2050, 1000, 0);
+    waiting->rp = 3;
+    waiting->SetNetData();
+    ASSERT_TRUE(arrive([&] { return replicas() == 2; }));
+    drawreplicas(1);
+    CloseObject(r->obj);
+    CloseObject(waiting->obj);
+    ASSERT_TRUE(arrive([&] { return ObjectState(runits[1]->obj) == OBJ_CLOSED &&
+                                    ObjectState(runits[2]->obj) == OBJ_CLOSED; }));
+    drawreplicas(1);
+    EXPECT_FLOAT_EQ(near->life, 200 - 80) << "once: the waiting one blasts nothing";
+    EXPECT_FLOAT_EQ(mid->life, 200);
+}
+
+TEST_F(TwoHosts, HostileSlotsHitAndCrashNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float rt, rp, dmg;
+        const char *side;
+    } cases[] = {
+        {nan, 2, 10, "home"}, {1, 2, nan, "home"},  {1, 2, -50, "home"},
+        {inf, 2, 10, "home"}, {1, 99, 10, "home"},  {1e10f, 2, 10, "home"}, {-3, 2, 10, "home"},
+        {1, 2, inf, "home"},  {1, 2, 10, "nobody"},
+    };
+    TUnitRef v = unit(3, home, 700, 600);
+    TUnitRef w = unit(3, home, 720, 600);
+    TUnitRef b = barracks(v, w);
+    ASSERT_EQ(b->place, 1);
+    const char *tags[] = {"mitra", "tank", "sniper", "laser", "kamikaze"};
+    for (const Case &c : cases) {
+        for (const char *tag : tags) {
+            auto o = CreateObject(other);
+            SetString(o, netkind, tag);
+            SetInt(o, 8, -2000000000);
+            SetString(o, 17, "nobody");
+            SetInt(o, 0, 1);
+            SetInt(o, netx, -99999);
+            SetInt(o, nety, 2000000000);
+            SetInt(o, 10, 100);
+            SetInt(o, 16, 1);
+            SetInt(o, 11, 2000000000);
+            SetInt(o, 12, 5);
+            SetInt(o, 31, 1);
+            SetFloat(o, 19, c.rt);
+            SetFloat(o, 20, c.rp);
+            SetFloat(o, 30, c.dmg);
+            SetString(o, 25, c.side);
+            SetFloat(o, 23, nan);
+            SetFloat(o, 22, -inf);
+            SetInt(o, 27, -5);
+            SetInt(o, 28, 1 << 30);
+        }
+    }
+    const int want = int(std::size(cases) * std::size(tags));
+    ASSERT_TRUE(arrive([&] { return replicas() == want; }));
+    drawreplicas(3);
+    EXPECT_FLOAT_EQ(v->life, 200);
+    EXPECT_FLOAT_EQ(w->life, 200);
+    EXPECT_FLOAT_EQ(b->life, 1000);
+    tableeach(runits, norunits, [](TUnit &r) {
+        EXPECT_EQ(r.compowned, 0) << "unknown owner";
+        EXPECT_GE(r.x, 0);
+        EXPECT_LT(r.y, maph * 30.0f);
+    });
+    for (const TNetObjectRef &o : HostObjects(other, HOSTOBJ_ALL))
+        CloseObject(o);
+    ASSERT_TRUE(arrive([&] {
+        int open = 0;
+        tableeach(runits, norunits, [&](TUnit &r) { open += ObjectState(r.obj) != OBJ_CLOSED; });
+        return open == 0;
+    }));
+    drawreplicas(1);
+    EXPECT_EQ(replicas(), 0);
+    EXPECT_FLOAT_EQ(v->life, 200) << "no blast from unknown, damaged slots";
+}
+
+// The same checks without the wire, which may already turn NaN into 0.
+TEST_F(TwoHosts, RemoteHitRefusesDamagedValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TUnitRef v = unit(3, home, 700, 600);
+    TUnitRef w = unit(3, home, 720, 600);
+    TUnitRef b = barracks(v, w);
+    remotehit(nan, 2, "home", 10, 0, 0);
+    remotehit(1, nan, "home", 10, 0, 0);
+    remotehit(1, 2, "home", nan, 0, 0.1f);
+    remotehit(1, 2, "home", -10, 0, 0.1f);
+    remotehit(1, 11, "home", 10, 0, 0);
+    remotehit(float(MAXBUILDINGS), 2, "home", 10, 0, 0);
+    EXPECT_FLOAT_EQ(v->life, 200);
+    EXPECT_FLOAT_EQ(v->stun, 0);
+    EXPECT_FLOAT_EQ(b->life, 1000);
+    remotehit(1, 0, "home", 10, 0, 0);
+    EXPECT_FLOAT_EQ(b->life, 990) << "slot 0 names the building itself";
+    remotehit(1, 2, "home", 10, 1.5f, 0);
+    EXPECT_FLOAT_EQ(v->life, 190) << "the laser bonus only against lasers";
+}
