@@ -116,6 +116,14 @@ static void eraseif(std::shared_ptr<T> (&table)[N], int count, F on)
             table[k] = nullptr;
 }
 
+// A light or stripe erased while it is aimed no longer holds placing back.
+static bool erasedaimed(bool erased, int stance)
+{
+    if (erased && stance == 0)
+        palettefade = 0;
+    return erased;
+}
+
 void erasetile(int i, int j)
 {
     auto at = [&](int x, int y) { return x / tilesize == i && y / tilesize == j; };
@@ -128,22 +136,9 @@ void erasetile(int i, int j)
         return true;
     });
     eraseif(bks, nobks, [&](tbk &b) { return at(b.x, b.y); });
-    // an object erased while it is aimed no longer holds placing back
-    eraseif(stripes, nostripes, [&](tstripe &s) {
-        if (!at(s.ix, s.iy))
-            return false;
-        if (s.stance == 0)
-            palettefade = 0;
-        return true;
-    });
+    eraseif(stripes, nostripes, [&](tstripe &s) { return erasedaimed(at(s.ix, s.iy), s.stance); });
     SetDrawRotation(0);
-    eraseif(lights, nolights, [&](tlight &l) {
-        if (!at(l.x, l.y))
-            return false;
-        if (l.stance == 0)
-            palettefade = 0;
-        return true;
-    });
+    eraseif(lights, nolights, [&](tlight &l) { return erasedaimed(at(l.x, l.y), l.stance); });
 }
 
 void editorerase()

@@ -45,18 +45,15 @@ public:
 
     int OpenDisplay(int w, int h, int d, int hz) override
     {
-        if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        if (!ChangeDisplayMode(w, h, d, hz))
             return 0;
-        width = w;
-        height = h;
-        depth = d;
-        rate = hz;
-        SoftResize(screen, w, h);
         clearpending = false;
         pending.clear();
         pendingv.clear();
         return 1;
     }
+    // The refused depth fails here and so in OpenDisplay too: a screen
+    // without that mode.
     int ChangeDisplayMode(int w, int h, int d, int hz) override
     {
         if (d == refuseddepth || w <= 0 || h <= 0 || w > 16384 || h > 16384)
