@@ -15,6 +15,8 @@
 #include "platform/image.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "world/hiscores.h"
+#include "world/hud.h"
 #include "world/world.h"
 
 int loadsteps = 0;
@@ -143,7 +145,8 @@ void loadgame()
     settledefaults();
     allocatemusicchannel();
     resetoptions();
-    // The high-score entries and the computer names go here.
+    createhiscoreentries();
+    // The computer names go here.
     SetWindowTitle("Vexidor");
 }
 

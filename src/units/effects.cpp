@@ -71,9 +71,9 @@ int tunitexp::update()
         SetColor(r, g, b);
         SetDrawRotation(float(rot));
         int f = (int(frame) / 2) * 2;
-        DrawSprite(anim, float(x + camx), float(y + camy), f);
+        DrawSprite(anim, float(x), float(y), f);
         if (anim && anim == genexp)
-            DrawSprite(anim, float(x + camx), float(y + camy), f);
+            DrawSprite(anim, float(x), float(y), f);
         SetDrawRotation(0);
         SetColor(255, 255, 255);
     }

@@ -119,7 +119,7 @@ void tunitkind::SetNetData()
 
 void drawbody(const TUnit &u, const TKind &k, float ox, float oy)
 {
-    float sx = u.x + camx, sy = u.y + camy;
+    float sx = u.x, sy = u.y; // the drawing origin is the camera
     SetDrawRotation(360 - u.anglefront);
     DrawSprite(*k.front, sx + ox, sy + oy);
     if (k.back) {

@@ -1,5 +1,6 @@
 #include "units/path.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -107,7 +108,7 @@ bool nearwaypoint(const TUnit &u)
 
 void markunit(TUnit &u)
 {
-    int r = u.unittype == "kamikaze" ? 3 : int(u.speed / 2 + 1);
+    int r = u.unittype == "kamikaze" ? 3 : int(std::clamp(u.speed / 2 + 1, 0.0f, float(GRIDSIZE)));
     int cx = tilecol(u.x), cy = tilerow(u.y);
     int w = mapcols(), h = maprows();
     for (int i = cx - r; i <= cx + r; i++) {
@@ -126,13 +127,43 @@ void markunit(TUnit &u)
 
 static bool tilefree(int i, int j) { return !blocked[i][j] && !tilegrid[i][j]; }
 
+// What the chooser finds in the 3 x 3 tiles around (cx, cy): the free tile
+// nearest to the point (px, py) and the tile claimed in this request
+// nearest to the unit; -1 for none.
+struct Candidates {
+    int fx = -1, fy = -1, kx = -1, ky = -1;
+};
+
+static Candidates scanaround(const TUnit &u, int cx, int cy, float px, float py, bool mine)
+{
+    Candidates c;
+    float far = 2.0f * float(mapcols() * tilesize);
+    float bestfree = far, bestclaim = far;
+    // Only tiles on the map: a destination is never moved off it.
+    for (int i = std::max(cx - 1, 0); i <= cx + 1 && i < mapcols(); i++) {
+        for (int j = std::max(cy - 1, 0); j <= cy + 1 && j < maprows(); j++) {
+            float ci = tilecentre(i), cj = tilecentre(j);
+            if (mine && tilefree(i, j) && distance(ci, cj, px, py) < bestfree) {
+                bestfree = distance(ci, cj, px, py);
+                c.fx = i;
+                c.fy = j;
+            }
+            if (claimed[i][j] == claimcount && distance(ci, cj, u.x, u.y) < bestclaim) {
+                bestclaim = distance(ci, cj, px, py);
+                c.kx = i;
+                c.ky = j;
+            }
+        }
+    }
+    return c;
+}
+
 // Claims a tile near (px, py) for the unit, moving its destination off a
 // blocked or held tile when a free one is next to it. A claimed neighbour
 // makes it run again from there, but never twice from the same tile: two
 // held tiles would otherwise trade claims forever.
 static void choosedest(TUnit &u, int px, int py)
 {
-    int w = mapcols(), h = maprows();
     int seenx[CHOOSERRUNS], seeny[CHOOSERRUNS], seen = 0;
     for (;;) {
         claimcount++;
@@ -157,42 +188,23 @@ static void choosedest(TUnit &u, int px, int py)
             seen++;
         }
         claimed[cx][cy] = claimcount + 1;
-        float far = 2.0f * float(w * tilesize);
-        float bestfree = far, bestclaim = far;
-        int fx = -1, fy = -1, kx = -1, ky = -1;
-        for (int i = cx - 1; i <= cx + 1; i++) {
-            for (int j = cy - 1; j <= cy + 1; j++) {
-                if (i < 0 || j < 0 || i > w || j > h)
-                    continue;
-                float ci = tilecentre(i), cj = tilecentre(j);
-                if (tilefree(i, j) && holder == &u && distance(ci, cj, float(px), float(py)) < bestfree) {
-                    bestfree = distance(ci, cj, float(px), float(py));
-                    fx = i;
-                    fy = j;
-                }
-                if (claimed[i][j] == claimcount && distance(ci, cj, u.x, u.y) < bestclaim) {
-                    bestclaim = distance(ci, cj, float(px), float(py));
-                    kx = i;
-                    ky = j;
-                }
-            }
-        }
-        if (fx >= 0) {
-            u.tx = tilecentre(fx);
-            u.ty = tilecentre(fy);
-            claimed[fx][fy] = claimcount;
+        Candidates c = scanaround(u, cx, cy, float(px), float(py), holder == &u);
+        if (c.fx >= 0) {
+            u.tx = tilecentre(c.fx);
+            u.ty = tilecentre(c.fy);
+            claimed[c.fx][c.fy] = claimcount;
             claimed[cx][cy] = claimcount;
             return;
         }
-        bool again = kx >= 0 && seen < CHOOSERRUNS;
+        bool again = c.kx >= 0 && seen < CHOOSERRUNS;
         for (int k = 0; k < seen && again; k++)
-            again = !(seenx[k] == kx && seeny[k] == ky);
+            again = !(seenx[k] == c.kx && seeny[k] == c.ky);
         if (!again) {
             claimed[cx][cy] = claimcount;
             return;
         }
-        px = int(tilecentre(kx));
-        py = int(tilecentre(ky));
+        px = int(tilecentre(c.kx));
+        py = int(tilecentre(c.ky));
     }
 }
 
@@ -215,11 +227,11 @@ static inline int heappop(int &count)
 {
     int top = openlist[1].item;
     TOpen last = openlist[count];
-    count--;
+    int n = --count;
     int u = 1;
     // The child is picked without branches: which way a root sinks is a
     // coin toss the processor would mostly guess wrong.
-    while (2 * u + 1 <= count) {
+    while (2 * u + 1 <= n) {
         int l = 2 * u, r = l + 1;
         int fl = openlist[l].f, fr = openlist[r].f;
         int v = last.f >= fl ? l : u;
@@ -230,7 +242,7 @@ static inline int heappop(int &count)
         openlist[u] = openlist[v];
         u = v;
     }
-    if (2 * u == count && last.f >= openlist[2 * u].f) {
+    if (2 * u == n && last.f >= openlist[2 * u].f) {
         openlist[u] = openlist[2 * u];
         u = 2 * u;
     }

@@ -24,7 +24,7 @@ static bool pointernear(const TUnit &u)
 static void ring(const TUnit &u)
 {
     SetDrawRotation(float(u.r));
-    DrawSprite(selection1, u.x + camx, u.y + camy);
+    DrawSprite(selection1, u.x, u.y);
     SetDrawRotation(0);
 }
 
@@ -117,8 +117,8 @@ static void giveorder(TUnit &u)
 // One bar 20 pixels beside the centre, filled to f.
 static void drawbar(const TUnit &u, float side, float f, float top)
 {
-    float bx = u.x + side + camx, by = u.y + camy;
-    DrawSprite(ub, bx, top + camy);
+    float bx = u.x + side, by = u.y;
+    DrawSprite(ub, bx, top);
     DrawSprite(lb, bx, by + 17);
     SetDrawScale(1, f * 30 / 4);
     DrawSprite(mb, bx, (1 - f) * 15 + by);

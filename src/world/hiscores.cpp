@@ -111,6 +111,12 @@ void sorthiscores(std::vector<ths> &list)
                 std::swap(list[j], list[k]);
 }
 
+void createhiscoreentries()
+{
+    for (int i = 1; i <= MAXSCORES && i < MAXHISCORES; i++)
+        hiscores[i] = std::make_shared<ths>();
+}
+
 void sethiscores(const std::vector<ths> &list)
 {
     for (auto &h : hiscores)

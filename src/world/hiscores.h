@@ -48,6 +48,8 @@ void sorthiscores(std::vector<ths> &list);
 // the best ten and shows them. The table shows even when the file cannot be
 // written.
 void recordhiscores();
+// The ten empty entries of the table, made once at start-up.
+void createhiscoreentries();
 // Fills hiscores 1..hiscorecount from a list.
 void sethiscores(const std::vector<ths> &list);
 

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "players/player.h"
 #include "world/camera.h"
+#include "world/hud.h"
 #include "world/matchhooks.h"
 #include "world/matchsteps.h"
 #include "world/screen.h"
@@ -29,6 +30,7 @@ void startmatch()
         camy = 240 - localplayer->StartY;
     }
     matchclock = Milliseconds();
+    starthud();
     matchstate = TMatch();
     makestars(nostars);
     if (ishost && useserverlist)

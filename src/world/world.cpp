@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "units/path.h"
-#include "world/hiscores.h"
+#include "world/hud.h"
 
 int mapw = 200, maph = 200;
 
@@ -245,9 +245,8 @@ void resetworld()
     // may have started again, and the first frame would wait for it.
     frametimer = nullptr;
     choosershown = 0;
-    resethiscores();
+    resethud();
     resetpath();
-    frametimer = nullptr; // a new backend's clock starts again at 0
     initworld();
 }
 

@@ -5,3 +5,10 @@ target_link_libraries(e2e_match_window PRIVATE vexidor_core)
 if(TARGET vexidor_assets)
   target_link_libraries(e2e_match_window PRIVATE vexidor_assets)
 endif()
+
+# Units of two sides fighting in a real window, run by e2e/units_fight.sh.
+add_executable(e2e_units_fight ${CMAKE_CURRENT_SOURCE_DIR}/e2e/units_fight.cpp)
+target_link_libraries(e2e_units_fight PRIVATE vexidor_core)
+if(TARGET vexidor_assets)
+  target_link_libraries(e2e_units_fight PRIVATE vexidor_assets)
+endif()

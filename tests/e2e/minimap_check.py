@@ -69,4 +69,5 @@ def main():
     print("minimap frame ok")
 
 
-main()
+if __name__ == "__main__":
+    main()

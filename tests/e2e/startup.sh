@@ -7,14 +7,7 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
-work="$(mktemp -d)"
-game=""
-cleanup() {
-  if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; fi
-  stopxvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2escratch
 startxvfb 640x480x24
 needboxfont
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2

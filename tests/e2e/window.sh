@@ -9,15 +9,7 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
-
-work="$(mktemp -d)"
-game=""
-cleanup() {
-  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then kill "$game" 2>/dev/null || true; fi
-  stopxvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2escratch
 
 fail() {
   echo "window: $*" >&2

@@ -49,3 +49,20 @@ needboxfont() {
     return 1
   fi
 }
+
+# For scripts that run a program under test: a scratch folder in $work, and
+# on exit the program whose pid is in $game, the X server and the folder go.
+e2escratch() {
+  work="$(mktemp -d)"
+  game=""
+  trap e2ecleanup EXIT
+}
+
+e2ecleanup() {
+  if [ -n "$game" ]; then
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  fi
+  stopxvfb
+  rm -rf "$work"
+}

@@ -56,20 +56,12 @@ protected:
             t.push_back({u.finalpath[2 * k], u.finalpath[2 * k + 1]});
         return t;
     }
-    // One frame of walking as `move` does it: a step of at most `speed` per
-    // axis toward the waypoint, then followpath, and a stop without waypoint.
+    // One frame of walking: the unit's own tile entry, then `move`, which
+    // steps toward the waypoint and advances the path.
     static void step(TUnit &u)
     {
-        auto toward = [&](float &v, float to) {
-            float d = to - v;
-            v = d > u.speed ? v + u.speed : d < -u.speed ? v - u.speed : to;
-        };
         settile(int(u.x / 30), int(u.y / 30), u.shared_from_this());
-        toward(u.x, u.xpath);
-        toward(u.y, u.ypath);
-        followpath(u);
-        if (u.xpath == 0 && u.ypath == 0)
-            stopunit(u);
+        u.move();
     }
     // Walks until the unit has no path; false when it still walks after n frames.
     static bool walk(TUnit &u, int n)
@@ -432,6 +424,25 @@ TEST_F(PathTest, ChooserMovesNearbyDestinationsOntoFreeTiles)
     EXPECT_EQ(u->tx, u->x);
     EXPECT_EQ(u->ty, u->y);
     EXPECT_EQ(claimed[5][4], claimcount);
+}
+
+// A blocked destination the unit itself still holds moves to the free tile
+// next to it nearest to the point; the search that frame is refused and the
+// retry of the next frame finds the way there.
+TEST_F(PathTest, ChooserLeavesABlockedTileTheUnitHolds)
+{
+    auto u = unitat(2, 2);
+    blocked[8][8] = 1;
+    settile(8, 8, u);
+    setpath(*u, 8 * 30 + 20, 8 * 30 + 15);
+    EXPECT_EQ(u->pathstatus, 0);
+    EXPECT_EQ(u->tx, 9 * 30 + 15);
+    EXPECT_EQ(u->ty, 8 * 30 + 15);
+    EXPECT_EQ(claimed[9][8], claimcount);
+    EXPECT_EQ(claimed[8][8], claimcount);
+    setpath(*u, int(u->tx), int(u->ty));
+    ASSERT_EQ(u->pathstatus, 1);
+    EXPECT_EQ(tiles(*u).back(), std::make_pair(9, 8));
 }
 
 TEST_F(PathTest, MarkUnitKeepsOneEntryInItsRadius)

@@ -64,9 +64,10 @@ TEST_F(Weapons, LaserStunNeverPassesPointNine)
     v->life = 1e9f;
     float most = 0;
     for (int i = 0; i < 200; i++) {
-        frame({laser, v});
+        unitframe(*laser);
         most = std::max(most, v->stun);
         EXPECT_LE(v->stun, 0.9f + 1e-5f) << "frame " << i;
+        frame({v});
     }
     EXPECT_GE(most, 0.8f) << "the beam stuns at all";
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "world/worldfixture.h"
 
+#include "maps/maps_fixture.h"
+
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
 #include "players/player.h"
@@ -10,6 +12,9 @@
 
 class MatchTest : public WorldTest {
 protected:
+    // A match may end and write the high-score file: each test in its own folder.
+    ScratchFolder folder;
+
     void SetUp() override
     {
         WorldTest::SetUp();

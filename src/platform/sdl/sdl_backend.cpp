@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_gl.h"
+#include "platform/sdl/sdl_x11.h"
 
 #include <SDL2/SDL.h>
 
@@ -115,6 +116,7 @@ int SdlBackend::OpenDisplay(int w, int h, int depth, int hz)
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     GlSetDrawable(dw, dh);
     SdlEventsSetWindow(window);
+    SdlWatchDisplay(window);
     setpacing(full, hz);
     SDL_ShowCursor(mousevisible ? SDL_ENABLE : SDL_DISABLE);
     SdlAudioOpen();
@@ -170,6 +172,7 @@ int SdlBackend::ChangeDisplayMode(int w, int h, int depth, int hz)
 void SdlBackend::CloseDisplay()
 {
     SdlAudioClose();
+    SdlUnwatchDisplay();
     SdlEventsSetWindow(nullptr);
     if (context) {
         GlShutdown();

@@ -1,0 +1,97 @@
+// Units of the local user and of a computer player, lasers included,
+// attack-move into each other in a real window; an F11 screenshot of the
+// fight, then F7. Run by units_fight.sh under Xvfb in a scratch folder.
+#include <cstdio>
+#include <vector>
+
+#include "app/startup.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "players/player.h"
+#include "units/kinds.h"
+#include "world/match.h"
+#include "world/world.h"
+
+// Stands in for the barracks: drives its units once per frame.
+struct squad : TUnit {
+    std::vector<TUnitRef> units;
+    void Update() override
+    {
+        for (TUnitRef &u : units) {
+            if (!u)
+                continue;
+            unitframe(*u);
+            if (u->life <= 0)
+                u = nullptr;
+        }
+    }
+};
+
+static void army(squad &s, const TPlayerRef &p, float x, float y, float tox)
+{
+    const int kinds[] = {5, 1, 3, 5, 4, 1, 5, 2};
+    int n = 0;
+    for (int k : kinds) {
+        TUnitRef u = cunit(k, 0, 0, p->Name, p->ur, p->ug, p->ub);
+        applyoverrides(*u, *p);
+        u->compowned = p->place;
+        u->x = u->tx = x + (n % 2) * 30;
+        u->y = u->ty = y + (n / 2) * 45;
+        u->xpath = u->ypath = 0;
+        u->deployed = 1;
+        u->ign = 1;
+        entercell(*u);
+        tcommand::ccommand("attackmove", int(tox), int(u->y), nullptr)->orderunit(*u);
+        s.units.push_back(u);
+        n++;
+    }
+}
+
+int main()
+{
+    UseBackend(BackendKind::Sdl);
+    registerembeddedfiles();
+    initworld();
+    if (!OpenDisplay(640, 480, 0, 60)) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    loadassets();
+    setfixedhandles();
+    fillblockkinds();
+    settledefaults();
+    myr = 255;
+    myg = 200;
+    myb = 0;
+    localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
+    localplayer->Name = localplayer->id = "user";
+    TPlayerRef cpu = TPlayer::CPlayer(3300, 3000, 1, 0, 120, 255, 1, 0, nullptr);
+    cpu->Name = cpu->id = "computer";
+    InputPointer(320, 240); // away from the scrolling edges
+    startmatch();
+    auto s = std::make_shared<squad>();
+    s->life = 1;
+    s->unittype = "squad";
+    s->place = tableadd(buildings, nobuildings, TUnitRef(s));
+    float cx = 320.0f - camx, cy = 240.0f - camy;
+    army(*s, localplayer, cx - 200, cy - 90, cx + 200);
+    army(*s, cpu, cx + 170, cy - 90, cx - 200);
+    int frames = 0, left = 0;
+    while (frames < 900) {
+        frames++;
+        if (frames == 100)
+            InputKeyDown(VK_F11);
+        if (frames == 101)
+            InputKeyUp(VK_F11);
+        if (frames == 110)
+            InputKeyDown(VK_F7);
+        if (!matchframe()) {
+            left = 1;
+            break;
+        }
+    }
+    endmatch();
+    CloseDisplay();
+    std::printf("frames %d left %d\n", frames, left);
+    return left && frames == 110 ? 0 : 2;
+}
