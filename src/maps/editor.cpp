@@ -19,7 +19,6 @@
 
 TEditor editor;
 float palettefade;
-float chooserfade;
 
 void reseteditor()
 {

@@ -39,7 +39,7 @@ extern TEditor editor;
 // Fade of the palette overlay, 0..1; -1 while a light or stripe is aimed,
 // which blocks placing.
 extern float palettefade;
-extern float chooserfade; // the chooser's fade; its toggle is choosershown
+extern float chooserfade; // the chooser's fade, shared with the lobby; its toggle is choosershown
 
 // Made once at start-up and kept: the name box and the 35 palette buttons
 // (1..29 the block kinds 0..28, 30..35 the tools 1..6).
