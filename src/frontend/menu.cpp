@@ -27,6 +27,13 @@ enum { MENUSTARS = 100 };
 
 void restartmenu() { menustate = TMenu(); }
 
+// Keys pressed in another screen (its own Escape) are not the menu's.
+static void backtomenu()
+{
+    ClearKeys();
+    restartmenu();
+}
+
 void resetmenu()
 {
     restartmenu();
@@ -48,7 +55,7 @@ void entermainmenu()
     editorbutton = tbutton::cbutton(320, 300, mapedim, 1);
     makestars(MENUSTARS);
     useserverlist = 0;
-    restartmenu();
+    backtomenu();
 }
 
 template <class T, int N>
@@ -126,7 +133,8 @@ static void drawtitle()
 
 int mainmenuframe()
 {
-    if (KeyHeld(VK_ESCAPE))
+    // a press and release between two frames counts too
+    if (KeyPressed(VK_ESCAPE) || KeyHeld(VK_ESCAPE))
         return 0;
     SetFont(textfont);
     texts();
@@ -146,12 +154,12 @@ int mainmenuframe()
     DrawSprite(bkg, 0, 0);
     if (startbutton->pushed()) {
         menustart();
-        restartmenu();
+        backtomenu();
     }
     if (editorbutton->pushed()) {
         ClearMouse();
         mapeditor();
-        restartmenu();
+        backtomenu();
     }
     musicstep();
     ShowFrame(-1);

@@ -180,6 +180,23 @@ TEST_F(MenuTest, EscapeEnds)
     EXPECT_EQ(mainmenuframe(), 1);
     InputKeyDown(VK_ESCAPE);
     EXPECT_EQ(mainmenuframe(), 0);
+    InputKeyUp(VK_ESCAPE);
+    entermainmenu();
+    InputKeyDown(VK_ESCAPE); // pressed and let go between two frames
+    InputKeyUp(VK_ESCAPE);
+    EXPECT_EQ(mainmenuframe(), 0);
+}
+
+TEST_F(MenuTest, EscapeLeftFromAnotherScreenDoesNotEndTheGame)
+{
+    menustart = [] {
+        startruns++;
+        InputKeyDown(VK_ESCAPE); // that screen's own way out
+        InputKeyUp(VK_ESCAPE);
+    };
+    Click(320, 250);
+    EXPECT_EQ(startruns, 1);
+    EXPECT_EQ(mainmenuframe(), 1);
 }
 
 TEST_F(MenuTest, TitleShrinksThenBreathes)
