@@ -31,6 +31,24 @@ TPlayerRef TPlayer::CPlayer(int StartX, int StartY, int IsComp, int ur, int ug, 
     return p;
 }
 
+// The state another machine publishes for its player.
+void TPlayer::readremote()
+{
+    Money = float(GetInt(obj, 0));
+    id = GetString(obj, 2);
+    // Death is permanent, also when a stalled machine comes back.
+    if (GetInt(obj, 6))
+        IsDead = 1;
+    Name = GetString(obj, 8);
+    StartX = GetInt(obj, 10);
+    StartY = GetInt(obj, 11);
+    totu = GetInt(obj, 13);
+    uppoints = int64_t(GetInt(obj, 14));
+    ur = GetInt(obj, 16);
+    ug = GetInt(obj, 17);
+    ub = GetInt(obj, 18);
+}
+
 int TPlayer::setnetdata()
 {
     if (!obj)
@@ -50,19 +68,11 @@ int TPlayer::setnetdata()
         SetFloat(obj, 25, GetFloat(obj, 25) + 1.0f);
         return 0;
     }
-    Money = float(GetInt(obj, 0));
-    id = GetString(obj, 2);
-    // Death is permanent, also when a stalled machine comes back.
-    if (GetInt(obj, 6))
-        IsDead = 1;
-    Name = GetString(obj, 8);
-    StartX = GetInt(obj, 10);
-    StartY = GetInt(obj, 11);
-    totu = GetInt(obj, 13);
-    uppoints = int64_t(GetInt(obj, 14));
-    ur = GetInt(obj, 16);
-    ug = GetInt(obj, 17);
-    ub = GetInt(obj, 18);
+    // Until its machine enters the match the object still carries the
+    // lobby's slots (slot 2 "player___", colours where death and the start
+    // position go): none of it is a player's state yet.
+    if (GetString(obj, 2) != "player___")
+        readremote();
     // A machine that closed its objects (or whose link dropped: the layer
     // then closes them) has left. One that publishes nothing new is given
     // up on only after as long as the network layer waits before dropping

@@ -69,6 +69,7 @@ struct TPlayer {
                                             const TNetObjectRef &obj);
     int init();
     int setnetdata();
+    void readremote();
     int chooseenemy(const std::shared_ptr<TPlayer> &p);
     int addtower(const TUnitRef &b);
     int addbuilding(const TUnitRef &b);

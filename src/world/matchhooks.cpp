@@ -4,8 +4,3 @@
 #include "units/path.h"
 
 void resetpathbudget() { pathms = 0; }
-void generatorstrike(int, int, TPlayer *) {}
-void buildkeys() {}
-
-void updatefballs() {}
-void updaterfballs() {}

@@ -264,6 +264,28 @@ TEST_F(Player, RemoteRecordDiesOnlyAfterFiveSecondsUnchanged)
     EXPECT_EQ(afises[noafises]->tip, "far left the match");
 }
 
+TEST_F(Player, RemoteRecordIgnoresLobbySlotsUntilItsMachineStarts)
+{
+    // a lobby object: its green (slot 6) and difficulty/spectator slots
+    // (10, 11) are no player's death or start position
+    auto o = CreateObject(host);
+    SetString(o, 2, "player___");
+    SetInt(o, 6, 200);
+    SetInt(o, 10, 3);
+    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 0);
+    EXPECT_EQ(p->StartX, 0);
+    // its machine starts: the match slots count
+    SetString(o, 2, "Joe");
+    SetInt(o, 6, 0);
+    SetInt(o, 10, 600);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 0);
+    EXPECT_EQ(p->StartX, 600);
+    EXPECT_EQ(p->id, "Joe");
+}
+
 TEST_F(Player, RemoteRecordWhoseObjectClosedLeftTheMatch)
 {
     auto o = CreateObject(host);
