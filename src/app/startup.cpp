@@ -141,7 +141,7 @@ void loadgame()
     fillblockkinds();
     loadingstep(); // the last of the 200 steps, with every handle set
     makeeditorwidgets();
-    // The interface's build buttons go here.
+    createhudbuttons();
     settledefaults();
     allocatemusicchannel();
     resetoptions();

@@ -1,6 +1,7 @@
 #include "players/player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/afis.h"
 #include "platform/clock.h"
@@ -44,9 +45,9 @@ void TPlayer::readremote()
     StartY = GetInt(obj, 11);
     totu = GetInt(obj, 13);
     uppoints = int64_t(GetInt(obj, 14));
-    ur = GetInt(obj, 16);
-    ug = GetInt(obj, 17);
-    ub = GetInt(obj, 18);
+    ur = std::clamp(GetInt(obj, 16), 0, 255);
+    ug = std::clamp(GetInt(obj, 17), 0, 255);
+    ub = std::clamp(GetInt(obj, 18), 0, 255);
 }
 
 int TPlayer::setnetdata()
@@ -65,7 +66,9 @@ int TPlayer::setnetdata()
         SetInt(obj, 13, totu);
         SetInt(obj, 14, int32_t(uint32_t(uint64_t(uppoints))));
         SetString(obj, 8, Name);
-        SetFloat(obj, 25, GetFloat(obj, 25) + 1.0f);
+        // Wrapped well below 2^24, where adding 1 to a float changes
+        // nothing and the peers would take the stalled beat for a death.
+        SetFloat(obj, 25, std::fmod(GetFloat(obj, 25) + 1.0f, HEARTBEATWRAP));
         return 0;
     }
     // Until its machine enters the match the object still carries the
