@@ -61,6 +61,10 @@ struct TPlayer {
     int totu = 0;
     float lo = -1;
     int hi = 0;
+    // Figures for tests and the simulator, not replicated.
+    int made = 0;         // units its barracks produced
+    float earned = 0;     // money its collector stations credited
+    int firstattack = -1; // ms from the match start to its first attack order
 
     // Creates, registers and returns a record; Null when players is full.
     static std::shared_ptr<TPlayer> CPlayer(int StartX, int StartY, int IsComp, int ur, int ug,

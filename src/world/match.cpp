@@ -131,8 +131,12 @@ void endmatch()
     }
     if (host)
         SyncHost(host);
-    // Enemy links between records would otherwise keep them alive.
-    tableeach(players, noplayers, [](TPlayer &p) { p.tarpl = nullptr; });
+    // Enemy links between records would otherwise keep them alive; build
+    // steps and their claims go with the match.
+    tableeach(players, noplayers, [](TPlayer &p) {
+        p.tarpl = nullptr;
+        p.ClearQueue();
+    });
     resetmatchworld();
     panplayer = nullptr;
     selbuilding = nullptr;
