@@ -269,22 +269,30 @@ void chargeattack(tunitkind &u)
 
 // ---- hits announced by other machines
 
-void remotehit(float rt, float rp, const std::string &side, float dmg, float laserbonus,
-               float stunstep)
+// rt and rp name objects by table places, which every machine hands out
+// on its own: the victim must also stand where the shot went.
+static bool nearshot(const TUnit &v, const TRemoteHit &h)
 {
-    if (!std::isfinite(rt) || !std::isfinite(rp) || !std::isfinite(dmg) || dmg < 0)
+    return std::isfinite(h.x) && std::isfinite(h.y) && distance(v.x, v.y, h.x, h.y) <= 3 * tilesize;
+}
+
+void remotehit(const TRemoteHit &h)
+{
+    if (!std::isfinite(h.rt) || !std::isfinite(h.rp) || !std::isfinite(h.dmg) || h.dmg < 0)
         return;
-    if (rt < 1 || rt >= float(MAXBUILDINGS) || rp < 0 || rp >= float(UNITSLOTS))
+    if (h.rt < 1 || h.rt >= float(MAXBUILDINGS) || h.rp < 0 || h.rp >= float(UNITSLOTS))
         return;
-    TUnitRef b = tableget(buildings, int(rt));
+    TUnitRef b = tableget(buildings, int(h.rt));
     if (!b || !islocal(*b))
         return;
-    TUnitRef u = unitslot(b, int(rp));
-    if (u && (side == u->player || side == b->player)) {
-        u->life -= bonusdamage(dmg, laserbonus, *u);
-        if (stunstep > 0)
-            u->stun = std::min(0.8f, u->stun + stunstep);
-    } else if (side == b->player) {
-        b->life -= dmg;
+    TUnitRef u = unitslot(b, int(h.rp));
+    if (u && (h.side == u->player || h.side == b->player)) {
+        if (!nearshot(*u, h))
+            return;
+        u->life -= bonusdamage(h.dmg, h.laserbonus, *u);
+        if (h.stunstep > 0)
+            u->stun = std::min(0.8f, u->stun + h.stunstep);
+    } else if (h.side == b->player && nearshot(*b, h)) {
+        b->life -= h.dmg;
     }
 }

@@ -22,10 +22,19 @@ void blast(const TUnit &source, float x, float y, float radius, float dmg, bool 
 // What a blast of dmg does to one building or unit.
 void blastdamage(TUnit &v, float dmg);
 // A hit announced by another machine: the victim named by (rt, rp) and its
-// side; applied only to this machine's units and buildings. Values that are
+// side, shot at the point (x, y). It lands only on this machine's unit or
+// building of that name and side standing near the point; values that are
 // not finite or out of range hit nothing.
-void remotehit(float rt, float rp, const std::string &side, float dmg, float laserbonus,
-               float stunstep);
+struct TRemoteHit {
+    float rt = 0, rp = 0;
+    std::string side;
+    float x = 0, y = 0;
+    float dmg = 0;
+    float laserbonus = 0; // extra damage against a laser, times dmg
+    float stunstep = 0;   // stun added to a unit, up to 0.8
+};
+void remotehit(const TRemoteHit &h);
+
 // The laser's looping sound: loud on screen, fading with distance off it.
 void beamvolume(TUnit &u);
 // The laser beam from u to (ex, ey).

@@ -140,7 +140,15 @@ static void gunreplica(trunit &u)
                   k.shot ? *k.shot : nullptr, 1);
     if (k.rspark)
         k.rspark(u.hitx, u.hity);
-    remotehit(GetFloat(o, 19), GetFloat(o, 20), GetString(o, 25), u.dmg, k.laserbonus, 0);
+    TRemoteHit h;
+    h.rt = GetFloat(o, 19);
+    h.rp = GetFloat(o, 20);
+    h.side = GetString(o, 25);
+    h.x = GetFloat(o, 23);
+    h.y = GetFloat(o, 22);
+    h.dmg = u.dmg;
+    h.laserbonus = k.laserbonus;
+    remotehit(h);
 }
 
 static void beamreplica(trunit &u)
@@ -156,8 +164,15 @@ static void beamreplica(trunit &u)
     float ex = clampmapx(float(u.xb)), ey = clampmapy(float(u.yb));
     drawbeam(u, ex, ey, 1, u.beamframe, false);
     const TNetObjectRef &o = u.i;
-    remotehit(GetFloat(o, 19), GetFloat(o, 20), GetString(o, 25), u.dmg, 0,
-              u.laserstun ? 0.1f : 0);
+    TRemoteHit h;
+    h.rt = GetFloat(o, 19);
+    h.rp = GetFloat(o, 20);
+    h.side = GetString(o, 25);
+    h.x = float(u.xb);
+    h.y = float(u.yb);
+    h.dmg = u.dmg;
+    h.stunstep = u.laserstun ? 0.1f : 0;
+    remotehit(h);
     beamvolume(u);
 }
 

@@ -305,23 +305,41 @@ TEST_F(TwoHosts, HostileSlotsHitAndCrashNothing)
 }
 
 // The same checks without the wire, which may already turn NaN into 0.
-TEST_F(TwoHosts, RemoteHitRefusesDamagedValues)
+static TRemoteHit hit(float rt, float rp, const char *side, float dmg, float x = 700, float y = 600)
+{
+    TRemoteHit h;
+    h.rt = rt;
+    h.rp = rp;
+    h.side = side;
+    h.dmg = dmg;
+    h.x = x;
+    h.y = y;
+    return h;
+}
+
+TEST_F(TwoHosts, RemoteHitRefusesDamagedValuesAndFarPoints)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     TUnitRef v = unit(3, home, 700, 600);
     TUnitRef w = unit(3, home, 720, 600);
     TUnitRef b = barracks(v, w);
-    remotehit(nan, 2, "home", 10, 0, 0);
-    remotehit(1, nan, "home", 10, 0, 0);
-    remotehit(1, 2, "home", nan, 0, 0.1f);
-    remotehit(1, 2, "home", -10, 0, 0.1f);
-    remotehit(1, 11, "home", 10, 0, 0);
-    remotehit(float(MAXBUILDINGS), 2, "home", 10, 0, 0);
+    TRemoteHit stunning = hit(1, 2, "home", nan);
+    stunning.stunstep = 0.1f;
+    TRemoteHit cases[] = {
+        hit(nan, 2, "home", 10), hit(1, nan, "home", 10), stunning,
+        hit(1, 2, "home", -10), hit(1, 11, "home", 10), hit(float(MAXBUILDINGS), 2, "home", 10),
+        hit(1, 2, "home", 10, nan, 600), hit(1, 2, "home", 10, 1500, 600), // shot elsewhere
+        hit(1, 2, "nobody", 10),
+    };
+    for (const TRemoteHit &h : cases)
+        remotehit(h);
     EXPECT_FLOAT_EQ(v->life, 200);
     EXPECT_FLOAT_EQ(v->stun, 0);
     EXPECT_FLOAT_EQ(b->life, 1000);
-    remotehit(1, 0, "home", 10, 0, 0);
+    remotehit(hit(1, 0, "home", 10, 600, 600));
     EXPECT_FLOAT_EQ(b->life, 990) << "slot 0 names the building itself";
-    remotehit(1, 2, "home", 10, 1.5f, 0);
+    TRemoteHit bonus = hit(1, 2, "home", 10);
+    bonus.laserbonus = 1.5f;
+    remotehit(bonus);
     EXPECT_FLOAT_EQ(v->life, 190) << "the laser bonus only against lasers";
 }
