@@ -1,4 +1,5 @@
 #include "players/queue.h"
+#include <algorithm>
 
 #include "buildings/barracks.h"
 #include "platform/clock.h"
@@ -7,7 +8,7 @@
 #include "players/upgrade.h"
 #include "world/world.h"
 
-static_assert(QUEUEMAX <= PLAYERQUEUE, "the queue storage holds every step");
+static_assert(int(QUEUEMAX) <= int(PLAYERQUEUE), "the queue storage holds every step");
 
 const TStepCode stepcodes[NOSTEPCODES] = {
     {"", 0, 0, 0, 0, 0},
