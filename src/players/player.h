@@ -84,9 +84,15 @@ struct TPlayer {
     int SendUnits();
     int ClearQueue();
     int destroy();
+    // At match end: enemy, build steps with their claims, and the lists of
+    // buildings, which refer back to this record.
+    void droplinks();
 };
 
 using TPlayerRef = std::shared_ptr<TPlayer>;
+
+// At match end: a building's and its units' targets and orders let go.
+void unlinkbuilding(TUnit &b);
 
 // The nearest living non-ally of p by start position, or Null.
 TPlayerRef findenemy(const TPlayer &p);

@@ -131,12 +131,10 @@ void endmatch()
     }
     if (host)
         SyncHost(host);
-    // Enemy links between records would otherwise keep them alive; build
-    // steps and their claims go with the match.
-    tableeach(players, noplayers, [](TPlayer &p) {
-        p.tarpl = nullptr;
-        p.ClearQueue();
-    });
+    // Enemy links and buildings (which point back at their owner) would
+    // otherwise keep the records alive.
+    tableeach(players, noplayers, [](TPlayer &p) { p.droplinks(); });
+    tableeach(buildings, nobuildings, [](TUnit &b) { unlinkbuilding(b); });
     resetmatchworld();
     panplayer = nullptr;
     selbuilding = nullptr;
