@@ -1,8 +1,8 @@
 // Two sides of 100, 200 and 400 units (all five kinds) attack-move into each
 // other on an open 200 x 200 map, headless. Prints microseconds per live unit
 // per frame (Update, Draw or DrawSelected, SetNetData, effects) and path
-// searches per frame. Figures, not a pass/fail test.
-#include <chrono>
+// searches per frame, on thread CPU time. Figures, not a pass/fail test.
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +14,15 @@
 #include "units/kinds.h"
 #include "units/path.h"
 #include "world/world.h"
+
+// Microseconds of this thread's CPU time: steadier than the wall clock on a
+// shared machine.
+static double cputime()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 static TUnitRef place(int type, const TPlayerRef &p, float x, float y, int tox, int toy)
 {
@@ -53,7 +62,7 @@ static void fight(int n, int frames)
     }
     long long unitframes = 0;
     int marks0 = closedmark;
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = cputime();
     for (int f = 0; f < frames; f++) {
         pathms = 0;
         for (TUnitRef &u : units) {
@@ -67,7 +76,7 @@ static void fight(int n, int frames)
         updateunitexps();
         ShowFrame(-1);
     }
-    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    double us = cputime() - t0;
     int alive = 0;
     for (TUnitRef &u : units)
         alive += u != nullptr;
@@ -82,6 +91,7 @@ int main()
     OpenDisplay(640, 480, 0, 60);
     InputReset();
     initworld();
+    fight(200, 60); // warm-up
     for (int n : {200, 400, 800})
         fight(n, 600);
     resetworld();

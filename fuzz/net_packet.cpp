@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the packet decoder and checker of both a
 // listening host (as if from joined peer 2) and a joined peer (as if from
 // the listening host), then runs their syncs. Whatever the bytes, nothing
-// crashes and nobody's objects but the sender's change.
+// crashes and nobody's objects but the sender's change; a refused packet
+// ends the sender's link.
 #include "platform/net_internal.h"
 
 #include <cstdlib>
@@ -55,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static Fixture f;
     static int runs;
-    if (!f.listen || ++runs % 512 == 0)
-        f = Build(); // keep what inputs pile up bounded
-    NetHandlePacket(*f.listen, 2, data, size);
+    // Keep what inputs pile up bounded, and start again once a bad input
+    // has cut a link off.
+    if (!f.listen || ++runs % 512 == 0 || HostPeers(f.listen) < 2 || HostPeers(f.peer) < 1)
+        f = Build();
+    int cut = HostStats(f.listen).cut;
+    if (!NetHandlePacket(*f.listen, 2, data, size))
+        Check(HostStats(f.listen).cut == cut + 1);
     NetHandlePacket(*f.peer, NET_HOSTID, data, size);
     SyncHost(f.listen);
     SyncHost(f.peer);

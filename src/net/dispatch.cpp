@@ -1,6 +1,7 @@
 #include "net/dispatch.h"
 
 #include <string>
+#include <vector>
 
 #include "buildings/building.h"
 #include "frontend/afis.h"
@@ -66,11 +67,25 @@ void dispatchobject(const TNetObjectRef &o)
     }
 }
 
+static std::vector<TNetObjectRef> pending;
+
+void dispatchlater(const TNetObjectRef &o)
+{
+    if (o && pending.size() < 100000)
+        pending.push_back(o);
+}
+
+void resetdispatch() { pending.clear(); }
+
 void dispatch()
 {
     if (!host)
         return;
     SyncHost(host);
+    std::vector<TNetObjectRef> early;
+    early.swap(pending);
+    for (const TNetObjectRef &o : early)
+        dispatchobject(o);
     for (const TNetObjectRef &o : HostObjects(host, HOSTOBJ_CREATED))
         dispatchobject(o);
 }

@@ -8,3 +8,8 @@
 void dispatch();
 // The replica for one remote object, chosen by its kind tag (slot 9).
 void dispatchobject(const TNetObjectRef &o);
+// Objects that arrived before the match began (a machine already in its
+// match while this one was in its last lobby frame): the next dispatch
+// turns them into replicas first.
+void dispatchlater(const TNetObjectRef &o);
+void resetdispatch();

@@ -173,8 +173,10 @@ static TNetObjectRef NewLocal(const THostRef &host, bool message)
     o->ismessage = message;
     if (host) {
         o->host = host;
-        if (!message)
+        if (!message) {
             o->id = host->nextobject++;
+            o->seq = host->nextseq++;
+        }
     }
     return o;
 }

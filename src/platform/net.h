@@ -48,6 +48,9 @@ void CloseHost(const THostRef &host);
 int ObjectOwner(const TNetObjectRef &obj);     // the machine that owns the object (this one for own objects)
 int MessageSender(const TNetObjectRef &message); // the machine a received message came from
 int HostMachine(const THostRef &host);         // this machine's number: 1 listening, 2.. joined, 0 idle
+// Why a joined machine's link to the host ended or a join was refused, in
+// words for the user; "" while joined or when nothing went wrong.
+std::string HostDropReason(const THostRef &host);
 
 // Beyond the game's interface: a bind address for tests (ListenHost binds
 // every interface), timeouts, and figures for tests and benchmarks.
@@ -61,5 +64,6 @@ struct TNetStats {
     unsigned long long packetssent = 0, bytessent = 0; // our packets and their payload
     unsigned long long packetsreceived = 0, bytesreceived = 0;
     int dropped = 0; // malformed packets dropped whole
+    int cut = 0;     // links this host ended for misbehaving
 };
 TNetStats HostStats(const THostRef &host);

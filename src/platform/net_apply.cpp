@@ -2,6 +2,8 @@
 // before anything is applied, so a bad packet changes nothing.
 #include "platform/net_internal.h"
 
+#include <algorithm>
+
 static bool Live(const THost &h, uint64_t key)
 {
     auto it = h.index.find(key);
@@ -16,57 +18,72 @@ static TNetObjectRef OwnTarget(const THost &h, const TNetRecord &r)
     return h.index.find(NetKey(0, r.id))->second;
 }
 
-static bool CheckObjectRecord(THost &h, uint32_t from, const TNetRecord &r, int &created)
+// DROP_NONE when the record is one the sender may send, else why not.
+static int CheckObjectRecord(THost &h, uint32_t from, const TNetRecord &r, int &created)
 {
     if (r.origin == 0 || r.id == 0 || r.origin == h.myid)
-        return false;
+        return DROP_BADDATA;
     if (h.mode == HOST_LISTEN && r.origin != from)
-        return false; // a peer writes only the objects it created
+        return DROP_BADDATA; // a peer writes only the objects it created
     if (h.mode == HOST_PEER && from != NET_HOSTID)
-        return false;
+        return DROP_BADDATA;
     uint64_t key = NetKey(r.origin, r.id);
     bool gone = h.pendinggone.count(key) != 0;
     bool known = h.index.count(key) != 0 || h.pendingnew.count(key) != 0;
     if (r.op == REC_CREATE) {
-        if (known || gone || h.ncopies + ++created > NET_MAXCOPIES)
-            return false;
+        if (known || gone)
+            return DROP_BADDATA;
         TNetLink *l = h.mode == HOST_LISTEN ? FindLink(h, from) : nullptr;
-        if (l && l->objects + created > NET_MAXPEEROBJECTS)
-            return false;
+        if (h.ncopies + ++created > NET_MAXCOPIES || (l && l->objects + created > NET_MAXPEEROBJECTS))
+            return DROP_QUOTA;
         h.pendingnew.insert(key);
-        return true;
+        return DROP_NONE;
     }
     if (!known || gone)
-        return false;
+        return DROP_BADDATA;
     if (r.op == REC_CLOSE)
         h.pendinggone.insert(key);
-    return true;
+    return DROP_NONE;
 }
 
-static bool CheckPacket(THost &h, uint32_t from, const TNetPacket &p)
+static int CheckRecord(THost &h, uint32_t from, const TNetRecord &r, int &created)
+{
+    switch (r.op) {
+    case REC_MESSAGE:
+        return DROP_NONE; // a stale target is a race, not an offence: checked when applied
+    case REC_RELAYED: // only the listening host vouches for who sent a message
+        return h.mode == HOST_PEER && from == NET_HOSTID && r.sender != 0 ? DROP_NONE : DROP_BADDATA;
+    case REC_HELLO:
+        return h.mode == HOST_LISTEN ? DROP_NONE : DROP_BADDATA;
+    case REC_WELCOME:
+        return DROP_BADDATA;
+    }
+    return CheckObjectRecord(h, from, r, created);
+}
+
+static int CheckPacket(THost &h, uint32_t from, const TNetPacket &p)
 {
     h.pendingnew.clear();
     h.pendinggone.clear();
     int created = 0;
-    for (auto &r : p.records) {
-        if (r.op == REC_MESSAGE)
-            continue; // a stale target is a race, not an offence: checked when applied
-        // Only the listening host vouches for who sent a message.
-        if (r.op == REC_RELAYED) {
-            if (h.mode != HOST_PEER || from != NET_HOSTID || r.sender == 0)
-                return false;
-            continue;
-        }
-        if (r.op == REC_WELCOME || !CheckObjectRecord(h, from, r, created))
-            return false;
-    }
-    return true;
+    for (auto &r : p.records)
+        if (int why = CheckRecord(h, from, r, created))
+            return why;
+    return DROP_NONE;
 }
 
-static void ApplySlots(THost &h, TNetObject &o, const TNetPacket &p, const TNetRecord &r)
+// String bytes a peer's objects hold on the host; `l` Null when not counted.
+static void CountStrings(TNetLink *l, const TSlot &old, const TSlot &now)
+{
+    if (l)
+        l->strings = l->strings - std::min(l->strings, old.s.size()) + now.s.size();
+}
+
+static void ApplySlots(THost &h, TNetObject &o, const TNetPacket &p, const TNetRecord &r, TNetLink *l = nullptr)
 {
     for (uint32_t k = 0; k < r.count; k++) {
         const TNetValue &v = p.values[r.first + k];
+        CountStrings(l, o.slots[v.slot], v.v);
         o.slots[v.slot] = v.v;
         o.written |= 1u << v.slot;
         if (h.mode == HOST_LISTEN)
@@ -81,22 +98,23 @@ static void ApplyCreate(THost &h, uint32_t from, const TNetPacket &p, const TNet
     o->origin = r.origin;
     o->id = r.id;
     o->host = h.weak_from_this();
-    ApplySlots(h, *o, p, r);
+    o->seq = h.nextseq++;
+    TNetLink *l = h.mode == HOST_LISTEN ? FindLink(h, from) : nullptr;
+    ApplySlots(h, *o, p, r, l);
     h.index[NetKey(r.origin, r.id)] = o;
     h.objects.push_back(o);
     h.created.push_back(o);
     h.ncopies++;
-    if (h.mode == HOST_LISTEN) {
+    if (h.mode == HOST_LISTEN)
         o->fresh = true;
-        if (TNetLink *l = FindLink(h, from))
-            l->objects++;
-    }
+    if (l)
+        l->objects++;
 }
 
-static void ApplyUpdate(THost &h, const TNetPacket &p, const TNetRecord &r)
+static void ApplyUpdate(THost &h, uint32_t from, const TNetPacket &p, const TNetRecord &r)
 {
     TNetObject &o = *h.index[NetKey(r.origin, r.id)];
-    ApplySlots(h, o, p, r);
+    ApplySlots(h, o, p, r, h.mode == HOST_LISTEN ? FindLink(h, from) : nullptr);
     if (o.state == OBJ_SENT) {
         o.state = OBJ_MODIFIED;
         h.modified.push_back(h.index[NetKey(r.origin, r.id)]);
@@ -115,10 +133,13 @@ void NetCloseCopy(THost &h, TNetObjectRef obj)
     h.sweep = true;
     if (h.mode != HOST_LISTEN)
         return;
-    if (TNetLink *l = FindLink(h, obj->origin))
+    if (TNetLink *l = FindLink(h, obj->origin)) {
         l->objects--;
+        for (auto &slot : obj->slots)
+            CountStrings(l, slot, TSlot());
+    }
     if (!obj->fresh)
-        h.relayclosed.push_back(key); // others never heard of a fresh one
+        h.relayclosed.push_back({key, obj->seq}); // others never heard of a fresh one
 }
 
 void NetDropCopies(THost &h, uint32_t origin)
@@ -157,11 +178,21 @@ static void ApplyMessage(THost &h, uint32_t from, const uint8_t *data, const TNe
     h.relaymsgs.push_back(std::move(relay));
 }
 
+// A packet from a link this host has ended is not read; a refused one ends
+// the link, since the stream is reliable and a gap would never heal.
 int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
 {
+    TNetLink *l = FindLink(h, from);
+    if (l && l->cut)
+        return 0;
     TNetPacket &p = h.packet;
-    if (!DecodeNetPacket(data, size, p) || !CheckPacket(h, from, p)) {
+    int why = DecodeNetPacket(data, size, p) ? CheckPacket(h, from, p) : DROP_BADDATA;
+    if (why == DROP_NONE && l && !NetCountRecords(h, *l, p.records.size()))
+        return 0;
+    if (why != DROP_NONE) {
         h.stats.dropped++;
+        if (l)
+            NetCut(h, *l, why);
         return 0;
     }
     h.stats.packetsreceived++;
@@ -172,7 +203,11 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
             ApplyCreate(h, from, p, r);
             break;
         case REC_UPDATE:
-            ApplyUpdate(h, p, r);
+            ApplyUpdate(h, from, p, r);
+            break;
+        case REC_HELLO:
+            if (l)
+                l->hello = true;
             break;
         case REC_CLOSE:
             NetCloseCopy(h, h.index[NetKey(r.origin, r.id)]);
@@ -183,5 +218,7 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
             break;
         }
     }
+    if (l && h.mode == HOST_LISTEN && l->strings > h.limits.peerstrings)
+        NetCut(h, *l, DROP_QUOTA);
     return 1;
 }

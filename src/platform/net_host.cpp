@@ -8,7 +8,13 @@
 #include <mutex>
 #include <thread>
 
-enum { NET_CHANNELS = 2, NET_MAXPACKET = 1 << 20, NET_MAXWAITING = 8 << 20, NET_FAREWELLMS = 300 };
+enum {
+    NET_CHANNELS = 2,
+    NET_MAXPACKET = 1 << 20,
+    NET_MAXWAITING = 8 << 20,
+    NET_FAREWELLMS = 300,
+    NET_SOCKETBUFFER = 4 << 20, // room for a burst while the frame is busy elsewhere
+};
 
 static void NetInit()
 {
@@ -22,6 +28,8 @@ static ENetHost *NewEnetHost(const ENetAddress *address, int peers)
     if (e) { // bounds what one peer can make us buffer
         e->maximumPacketSize = NET_MAXPACKET;
         e->maximumWaitingData = NET_MAXWAITING;
+        enet_socket_set_option(e->socket, ENET_SOCKOPT_RCVBUF, NET_SOCKETBUFFER);
+        enet_socket_set_option(e->socket, ENET_SOCKOPT_SNDBUF, NET_SOCKETBUFFER);
     }
     return e;
 }
@@ -38,11 +46,13 @@ void NetDisconnectAll(THost &h)
     if (h.enet) {
         for (auto &l : h.links)
             if (l.peer)
-                enet_peer_disconnect_now(l.peer, 0);
+                enet_peer_disconnect_now(l.peer, DROP_CLOSED);
         enet_host_flush(h.enet);
         enet_host_destroy(h.enet);
         h.enet = nullptr;
     }
+    for (auto &l : h.links)
+        NetForgetQueue(l);
     h.links.clear();
 }
 
@@ -63,7 +73,7 @@ static void NetFarewell(THost &h)
         return;
     for (auto &l : h.links)
         if (l.peer)
-            enet_peer_disconnect_later(l.peer, 0);
+            enet_peer_disconnect_later(l.peer, DROP_CLOSED);
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_FAREWELLMS);
     while (std::chrono::steady_clock::now() < until) {
         ENetEvent ev;
@@ -126,11 +136,17 @@ int ListenHostAt(const THostRef &host, const std::string &address, int port)
     a.port = uint16_t(port);
     if (!address.empty() && enet_address_set_host_ip(&a, address.c_str()) != 0)
         return 0;
-    host->enet = NewEnetHost(&a, NET_MAXPEERS);
+    // Room beyond the peers it accepts, so that a join past the limit hears
+    // why it was refused instead of waiting in vain.
+    host->enet = NewEnetHost(&a, NET_MAXPEERS * 2);
     if (!host->enet)
         return 0;
     host->mode = HOST_LISTEN;
     host->myid = NET_HOSTID;
+    host->nextpeerid = NET_HOSTID + 1;
+    host->freeids.clear();
+    host->connects.clear();
+    host->dropreason = DROP_NONE;
     listeners.push_back(host);
     return 1;
 }
@@ -151,8 +167,9 @@ static uint32_t WelcomeId(const ENetPacket *packet)
     return r.op == REC_WELCOME && r.id > NET_HOSTID ? r.id : 0;
 }
 
-// Waits for the connection and the welcome, never past the timeout.
-static uint32_t AwaitWelcome(ENetHost *e, int timeoutms, bool &connected)
+// Waits for the connection and the welcome, never past the timeout; a
+// refusal leaves its reason in `reason`.
+static uint32_t AwaitWelcome(ENetHost *e, int timeoutms, bool &connected, int &reason)
 {
     using clock = std::chrono::steady_clock;
     auto deadline = clock::now() + std::chrono::milliseconds(std::max(0, timeoutms));
@@ -169,8 +186,10 @@ static uint32_t AwaitWelcome(ENetHost *e, int timeoutms, bool &connected)
             continue;
         if (ev.type == ENET_EVENT_TYPE_CONNECT)
             connected = true;
-        else if (ev.type == ENET_EVENT_TYPE_DISCONNECT)
+        else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+            reason = ev.data > 0 && ev.data < DROP_COUNT ? int(ev.data) : DROP_LOST;
             return 0;
+        }
         else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
             uint32_t id = connected ? WelcomeId(ev.packet) : 0;
             enet_packet_destroy(ev.packet);
@@ -195,7 +214,8 @@ int ConnectHost(const THostRef &host, const std::string &address, int port, int 
         return 0;
     ENetPeer *peer = enet_host_connect(e, &a, NET_CHANNELS, NET_VERSION);
     bool connected = false;
-    uint32_t id = peer ? AwaitWelcome(e, timeoutms, connected) : 0;
+    host->dropreason = DROP_NONE;
+    uint32_t id = peer ? AwaitWelcome(e, timeoutms, connected, host->dropreason) : 0;
     if (!id) {
         if (peer)
             enet_peer_disconnect_now(peer, 0);
@@ -209,6 +229,8 @@ int ConnectHost(const THostRef &host, const std::string &address, int port, int 
     TNetLink l;
     l.peer = peer;
     l.id = NET_HOSTID;
+    l.address = peer->address.host;
+    l.queued = new TQueued;
     host->links.push_back(l);
     return 1;
 }
@@ -278,6 +300,25 @@ int HostPeers(const THostRef &host)
     return host ? int(host->links.size()) : 0;
 }
 
+std::string HostDropReason(const THostRef &host)
+{
+    static const char *const reasons[DROP_COUNT] = {
+        "",
+        "the game is full",
+        "too many machines joined from one address",
+        "the host runs another version of the game",
+        "bad data on the link",
+        "too many objects",
+        "too much traffic",
+        "too slow to keep up with the game",
+        "joined but never took part",
+        "the host closed the game",
+        "the connection to the host was lost",
+    };
+    int r = host ? host->dropreason : DROP_NONE;
+    return r > DROP_NONE && r < DROP_COUNT ? reasons[r] : "";
+}
+
 TNetStats HostStats(const THostRef &host)
 {
     return host ? host->stats : TNetStats();
@@ -298,6 +339,11 @@ void NetFakeLink(const THostRef &host, uint32_t id)
     TNetLink l;
     l.id = id;
     host->links.push_back(l);
+}
+
+TNetLimits &NetLimits(const THostRef &host)
+{
+    return host->limits;
 }
 
 void SetHostNaive(const THostRef &host, int on)

@@ -18,10 +18,43 @@ enum { HOST_IDLE = 0, HOST_LISTEN = 1, HOST_PEER = 2 };
 enum {
     NET_MAXPEERS = 32,        // joined peers one listening host accepts
     NET_MAXCOPIES = 65536,    // other machines' objects one host keeps at most
-    NET_MAXPEEROBJECTS = 16384, // live objects one joined peer may own on the host
+    // Live objects one joined peer may own on the host: all peers together
+    // fit under the copy cap, so no peer can crowd out another.
+    NET_MAXPEEROBJECTS = NET_MAXCOPIES / NET_MAXPEERS,
     NET_MAXINBOX = 65536,     // messages one sync delivers at most
     NET_MAXEVENTS = 100000,   // ENet events one sync handles at most
     NET_MAXSTASH = 64 << 20,  // bytes of packets held between two syncs at most
+    NET_MAXLINKSTASH = NET_MAXSTASH / NET_MAXPEERS, // of them from one peer
+};
+
+// Why a link was ended; travels as the data of ENet's disconnect.
+enum {
+    DROP_NONE = 0,   // still joined, or the link was lost without a word
+    DROP_FULL,       // no free slot or machine number
+    DROP_ADDRESS,    // too many joins or connects from one address
+    DROP_VERSION,    // another version of the game
+    DROP_BADDATA,    // data the layer cannot accept
+    DROP_QUOTA,      // more objects or string bytes than a peer may hold
+    DROP_FLOOD,      // more packets or records per second than allowed
+    DROP_SLOW,       // does not take in what is sent to it
+    DROP_IDLE,       // joined but never synced
+    DROP_CLOSED,     // the other end closed its host
+    DROP_LOST,       // timed out
+    DROP_COUNT
+};
+
+// What a listening host allows each peer; tests shrink them.
+struct TNetLimits {
+    uint32_t maxpeerid = 0xffff;            // machine numbers go up to this, then departed ones are reused
+    int joinsperaddress = 4;                // peers joined from one address at once
+    int connectspersecond = 8;              // connection attempts from one address per second
+    int hello_ms = 4000;                    // a join must sync within this
+    int packetspersecond = 5000;            // from one peer
+    int recordspersecond = 200000;          // from one peer
+    size_t peerstrings = 2 << 20;           // string bytes one peer's objects hold on the host
+    size_t maxqueued = 8 << 20;             // bytes queued to one peer and not yet acknowledged
+    size_t piece = 256 << 10;               // full state sent to a joiner per sync
+    size_t piecewhilequeued = 1 << 20;      // no next piece while more than this waits
 };
 
 struct TNetObject {
@@ -32,17 +65,41 @@ struct TNetObject {
     bool local = true;
     bool ismessage = false;
     bool fresh = false;   // a copy the listening host has not relayed yet
+    uint64_t seq = 0;     // order of arrival on this host: a joiner catching up knows those below its cursor
     uint32_t origin = 0;  // owner's machine id; 0 for this machine's own objects
     uint32_t id = 0;      // owner's counter
     uint32_t sender = 0;  // a received message: the machine it came from
     std::weak_ptr<THost> host;
 };
 
+// Bytes handed to ENet for one link and not yet freed by it (acknowledged
+// or dropped). Outlives the link while packets still point at it.
+struct TQueued {
+    size_t bytes = 0;
+    int packets = 0;
+    bool orphan = false;
+};
+
 struct TNetLink {
     ENetPeer *peer = nullptr; // Null only for links made by tests and the fuzzer
     uint32_t id = 0;          // machine id at the other end
-    bool needfull = true;     // send every live object once, as created
+    uint32_t address = 0;     // its IPv4 address
+    bool catchingup = true;   // still being sent every live object, piece by piece
+    uint64_t cursor = 0;      // objects of seq below this were sent to it
+    bool hello = false;       // it synced at least once
+    long long joinedms = 0;
     int objects = 0;          // live objects this peer owns here
+    size_t strings = 0;       // string bytes in them
+    size_t stashed = 0;       // bytes of its packets held for the next sync
+    int cut = DROP_NONE;      // ended this sync for this reason
+    long long windowms = 0;   // rate window start
+    int packets = 0, records = 0; // in the window
+    TQueued *queued = nullptr;
+};
+
+struct TConnectLog {
+    uint32_t address;
+    long long ms;
 };
 
 struct TOutMessage {
@@ -62,11 +119,23 @@ struct TRelayMessage {
     std::vector<uint8_t> record;
 };
 
+// Where one record of this sync landed in the outgoing groups.
+struct TRecordRef {
+    uint64_t seq;
+    uint32_t origin, chunk;
+    size_t start, end;
+};
+
 struct THost : std::enable_shared_from_this<THost> {
     ENetHost *enet = nullptr;
     int mode = HOST_IDLE;
     uint32_t myid = 0;
     uint32_t nextpeerid = NET_HOSTID + 1;
+    std::vector<uint32_t> freeids; // departed machines' numbers, oldest first
+    std::vector<TConnectLog> connects; // recent connection attempts
+    TNetLimits limits;
+    int dropreason = DROP_NONE; // a joined peer: why its link to the host ended
+    uint64_t nextseq = 1;
     uint32_t nextobject = 1;
     int timeoutmin = 3000, timeoutmax = 5000;
     bool naive = false; // benchmark reference: resend every written slot every sync
@@ -75,7 +144,7 @@ struct THost : std::enable_shared_from_this<THost> {
     std::unordered_map<uint64_t, TNetObjectRef> index; // own objects under origin 0, copies under their owner
     int ncopies = 0;
     bool sweep = false; // objects holds closed entries to remove
-    std::vector<uint64_t> relayclosed;
+    std::vector<std::pair<uint64_t, uint64_t>> relayclosed; // key, seq
     std::vector<TNetObjectRef> created, modified, closed;
     std::vector<TNetObjectRef> inbox;
     std::vector<TOutMessage> outbox;
@@ -87,6 +156,8 @@ struct THost : std::enable_shared_from_this<THost> {
     TNetPacket packet;
     std::vector<std::pair<uint32_t, TPacketList>> groups, msggroups; // outgoing records by origin / by destination
     TPacketList full;
+    bool catching = false; // some link is catching up this sync
+    std::vector<TRecordRef> refs;
     std::vector<uint8_t> outbuf;
     std::unordered_set<uint64_t> pendingnew, pendinggone;
 
@@ -111,10 +182,26 @@ void NetStartSync(THost &h);
 void NetDisconnectAll(THost &h);
 void NetSetPeerTimeout(THost &h, ENetPeer *peer);
 
+void NetSendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uint8_t> &buf);
+
+// Peer policing (net_guard.cpp), on the listening host.
+long long NetNowMs();
+void NetAccept(THost &h, ENetPeer *peer, uint32_t version);
+void NetCut(THost &h, TNetLink &l, int reason); // ends the link; its copies close at the end of the receive
+void NetEndCut(THost &h);                       // removes the links cut this sync
+bool NetAdmitPacket(THost &h, TNetLink &l, const struct _ENetPacket *packet, int channel);
+bool NetCountRecords(THost &h, TNetLink &l, size_t records);
+void NetCheckIdle(THost &h);
+void NetFreeId(THost &h, uint32_t id);
+void NetTrackPacket(TNetLink &l, struct _ENetPacket *packet);
+void NetForgetQueue(TNetLink &l);
+size_t NetQueuedBytes(const TNetLink &l);
+
 // Test and fuzz hooks: a host in a given role with links that have no
 // socket behind them.
 THostRef NetFakeHost(int mode, uint32_t myid);
 void NetFakeLink(const THostRef &host, uint32_t id);
+TNetLimits &NetLimits(const THostRef &host);
 void SetHostNaive(const THostRef &host, int on);
 // Stamps a message as if it had arrived from machine `sender`.
 void NetStampSender(const TNetObjectRef &message, uint32_t sender);

@@ -4,9 +4,11 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+
 enum { CHANNEL_OBJECTS = 0, CHANNEL_MESSAGES = 1 };
 
-static void SendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uint8_t> &buf)
+void NetSendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uint8_t> &buf)
 {
     if (!l.peer || buf.empty())
         return;
@@ -17,6 +19,7 @@ static void SendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uin
         enet_packet_destroy(pk);
         return;
     }
+    NetTrackPacket(l, pk);
     h.stats.packetssent++;
     h.stats.bytessent += buf.size();
 }
@@ -27,7 +30,7 @@ static void SendChunks(THost &h, TNetLink &l, int channel, const TPacketList &li
     for (size_t k = 0; k < list.used; k++) {
         const auto &c = list.chunks[k];
         if (!h.outbuf.empty() && h.outbuf.size() + c.size() > NET_PACKET) {
-            SendBuffer(h, l, channel, h.outbuf);
+            NetSendBuffer(h, l, channel, h.outbuf);
             h.outbuf.clear();
         }
         h.outbuf.insert(h.outbuf.end(), c.begin(), c.end());
@@ -36,7 +39,7 @@ static void SendChunks(THost &h, TNetLink &l, int channel, const TPacketList &li
 
 static void FlushChunks(THost &h, TNetLink &l, int channel)
 {
-    SendBuffer(h, l, channel, h.outbuf);
+    NetSendBuffer(h, l, channel, h.outbuf);
     h.outbuf.clear();
 }
 
@@ -49,34 +52,28 @@ static TPacketList &Group(std::vector<std::pair<uint32_t, TPacketList>> &groups,
     return groups.back().second;
 }
 
-static void Accept(THost &h, ENetPeer *peer, uint32_t version)
+static void Stash(THost &h, TNetLink *l, uint32_t from, ENetPacket *packet, int channel)
 {
-    bool full = h.links.size() >= NET_MAXPEERS || h.nextpeerid > 0xffff;
-    if (h.mode != HOST_LISTEN || full || version != NET_VERSION) {
-        enet_peer_disconnect_now(peer, 0);
-        return;
-    }
-    TNetLink l;
-    l.peer = peer;
-    l.id = h.nextpeerid++; // never reused, so nothing stale can reach a newcomer
-    h.links.push_back(l);
-    NetSetPeerTimeout(h, peer);
-    std::vector<uint8_t> b;
-    PutWelcome(b, l.id);
-    SendBuffer(h, h.links.back(), CHANNEL_OBJECTS, b); // first on its channel: before any object
-}
-
-static void Stash(THost &h, uint32_t from, ENetPacket *packet)
-{
-    size_t bytes = packet ? packet->dataLength : 0;
-    // A departure is always kept: its objects must close.
-    if (packet && (h.stash.size() >= NET_MAXEVENTS || h.stashbytes + bytes > NET_MAXSTASH)) {
+    if (packet && (!l || !NetAdmitPacket(h, *l, packet, channel))) {
         enet_packet_destroy(packet);
-        h.stats.dropped++;
         return;
     }
+    size_t bytes = packet ? packet->dataLength : 0;
     h.stash.push_back({from, packet});
     h.stashbytes += bytes;
+    if (l)
+        l->stashed += bytes;
+}
+
+// A link that went away on its own; its objects close when the stash is read.
+static void Departed(THost &h, TNetLink &l, uint32_t reason)
+{
+    uint32_t id = l.id;
+    if (h.mode == HOST_PEER)
+        h.dropreason = reason ? int(reason) : DROP_LOST;
+    NetForgetQueue(l);
+    h.links.erase(h.links.begin() + (&l - h.links.data()));
+    Stash(h, nullptr, id, nullptr, 0);
 }
 
 void NetPump(THost &h)
@@ -88,21 +85,16 @@ void NetPump(THost &h)
         TNetLink *l = ev.peer ? FindLinkPeer(h, ev.peer) : nullptr;
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            Accept(h, ev.peer, ev.data);
+            NetAccept(h, ev.peer, ev.data);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            if (l) {
-                Stash(h, l->id, ev.packet);
-            } else {
-                enet_packet_destroy(ev.packet);
+            if (!l)
                 h.stats.dropped++;
-            }
+            Stash(h, l, l ? l->id : 0, ev.packet, ev.channelID);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
-            if (l) {
-                Stash(h, l->id, nullptr);
-                h.links.erase(h.links.begin() + (l - h.links.data()));
-            }
+            if (l)
+                Departed(h, *l, ev.data);
             break;
         default:
             break;
@@ -118,11 +110,14 @@ void NetDropStash(THost &h)
             enet_packet_destroy(s.packet);
     h.stash.clear();
     h.stashbytes = 0;
+    for (auto &l : h.links)
+        l.stashed = 0;
 }
 
 static void Receive(THost &h)
 {
     NetPump(h);
+    NetCheckIdle(h);
     for (size_t k = 0; k < h.stash.size(); k++) {
         TStashed s = h.stash[k];
         if (s.packet) {
@@ -130,10 +125,12 @@ static void Receive(THost &h)
             enet_packet_destroy(s.packet);
         } else {
             NetDropCopies(h, h.mode == HOST_LISTEN ? s.from : 0);
+            NetFreeId(h, s.from);
         }
     }
     h.stash.clear();
-    h.stashbytes = 0;
+    NetDropStash(h);
+    NetEndCut(h);
 }
 
 void NetStartSync(THost &h)
@@ -148,13 +145,24 @@ void NetStartSync(THost &h)
     h.inbox.clear();
 }
 
+// Writes one record of `origin` into its group; while a joiner is catching
+// up, remembers where it landed so it can be passed on to that joiner too.
+template <class Write> static void PutRecord(THost &h, uint32_t origin, uint64_t seq, Write write)
+{
+    TPacketList &g = Group(h.groups, origin);
+    auto &c = g.Next();
+    size_t start = c.size();
+    write(c);
+    if (h.catching)
+        h.refs.push_back({seq, origin, uint32_t(g.used - 1), start, c.size()});
+}
+
 static void EncodeOwn(THost &h, TNetObject &o)
 {
     if (o.state == OBJ_DISCARDED)
         return;
-    TPacketList &g = Group(h.groups, h.myid);
     if (o.state == OBJ_CLOSED) {
-        PutCloseRecord(g.Next(), h.myid, o.id);
+        PutRecord(h, h.myid, o.seq, [&](auto &c) { PutCloseRecord(c, h.myid, o.id); });
         return;
     }
     if (h.naive && o.state == OBJ_SENT) {
@@ -162,9 +170,9 @@ static void EncodeOwn(THost &h, TNetObject &o)
         o.dirty = o.written;
     }
     if (o.state == OBJ_CREATED)
-        PutObjectRecord(g.Next(), REC_CREATE, h.myid, o.id, o.slots, o.written);
+        PutRecord(h, h.myid, o.seq, [&](auto &c) { PutObjectRecord(c, REC_CREATE, h.myid, o.id, o.slots, o.written); });
     else if (o.state == OBJ_MODIFIED)
-        PutObjectRecord(g.Next(), REC_UPDATE, h.myid, o.id, o.slots, o.dirty);
+        PutRecord(h, h.myid, o.seq, [&](auto &c) { PutObjectRecord(c, REC_UPDATE, h.myid, o.id, o.slots, o.dirty); });
     o.state = OBJ_SENT;
     o.dirty = 0;
 }
@@ -176,9 +184,9 @@ static void EncodeRelay(THost &h, TNetObject &o)
     if (o.state == OBJ_CLOSED && o.fresh)
         return;
     if (o.fresh)
-        PutObjectRecord(Group(h.groups, o.origin).Next(), REC_CREATE, o.origin, o.id, o.slots, o.written);
+        PutRecord(h, o.origin, o.seq, [&](auto &c) { PutObjectRecord(c, REC_CREATE, o.origin, o.id, o.slots, o.written); });
     else if (o.dirty)
-        PutObjectRecord(Group(h.groups, o.origin).Next(), REC_UPDATE, o.origin, o.id, o.slots, o.dirty);
+        PutRecord(h, o.origin, o.seq, [&](auto &c) { PutObjectRecord(c, REC_UPDATE, o.origin, o.id, o.slots, o.dirty); });
     o.fresh = false;
     o.dirty = 0;
 }
@@ -199,37 +207,79 @@ static void Sweep(THost &h)
     h.objects.resize(n);
 }
 
-// A new link hears of every live object once, as created.
-static void EncodeFull(THost &h, const TNetLink &l)
+// A joiner catching up hears this sync's changes only of the objects it was
+// already sent; the others reach it later, as created, with their values.
+static void SendKnown(THost &h, TNetLink &l)
 {
     h.full.Clear();
-    for (auto &o : h.objects) {
-        if (o->local)
-            PutObjectRecord(h.full.Next(), REC_CREATE, h.myid, o->id, o->slots, o->written);
-        else if (h.mode == HOST_LISTEN && o->origin != l.id)
-            PutObjectRecord(h.full.Next(), REC_CREATE, o->origin, o->id, o->slots, o->written);
+    for (auto &r : h.refs) {
+        if (r.seq >= l.cursor || r.origin == l.id)
+            continue;
+        const auto &src = Group(h.groups, r.origin).chunks[r.chunk];
+        auto &dst = h.full.Next();
+        dst.insert(dst.end(), src.begin() + long(r.start), src.begin() + long(r.end));
     }
+    SendChunks(h, l, CHANNEL_OBJECTS, h.full);
+}
+
+// The next piece of every live object, as created; paced so that a joiner
+// that does not read cannot make this host queue the whole state at once.
+static void SendPiece(THost &h, TNetLink &l)
+{
+    if (NetQueuedBytes(l) > h.limits.piecewhilequeued)
+        return;
+    h.full.Clear();
+    if (h.mode == HOST_PEER && !l.hello) {
+        h.full.Next().push_back(REC_HELLO);
+        l.hello = true;
+    }
+    auto it = std::lower_bound(h.objects.begin(), h.objects.end(), l.cursor,
+                               [](const TNetObjectRef &o, uint64_t seq) { return o->seq < seq; });
+    size_t bytes = 0;
+    for (; it != h.objects.end() && bytes < h.limits.piece; ++it) {
+        const TNetObject &o = **it;
+        l.cursor = o.seq + 1;
+        uint32_t origin = o.local ? h.myid : o.origin;
+        if (!o.local && (h.mode != HOST_LISTEN || o.origin == l.id))
+            continue;
+        auto &c = h.full.Next();
+        size_t before = c.size();
+        PutObjectRecord(c, REC_CREATE, origin, o.id, o.slots, o.written);
+        bytes += c.size() - before;
+    }
+    if (it == h.objects.end()) {
+        l.catchingup = false;
+        l.cursor = h.nextseq;
+    }
+    SendChunks(h, l, CHANNEL_OBJECTS, h.full);
 }
 
 static void SendObjects(THost &h)
 {
     for (auto &g : h.groups)
         g.second.Clear();
+    h.refs.clear();
+    h.catching = false;
+    for (auto &l : h.links)
+        h.catching = h.catching || l.catchingup;
     for (auto &o : h.objects) {
         if (o->local)
             EncodeOwn(h, *o);
         else if (h.mode == HOST_LISTEN)
             EncodeRelay(h, *o);
     }
-    for (uint64_t key : h.relayclosed)
-        PutCloseRecord(Group(h.groups, uint32_t(key >> 32)).Next(), uint32_t(key >> 32), uint32_t(key));
+    for (auto &[key, seq] : h.relayclosed) {
+        uint32_t origin = uint32_t(key >> 32), id = uint32_t(key);
+        PutRecord(h, origin, seq, [&](auto &c) { PutCloseRecord(c, origin, id); });
+    }
     h.relayclosed.clear();
     Sweep(h);
     for (auto &l : h.links) {
-        if (l.needfull) {
-            EncodeFull(h, l);
-            SendChunks(h, l, CHANNEL_OBJECTS, h.full);
-            l.needfull = false;
+        if (l.cut)
+            continue;
+        if (l.catchingup) {
+            SendKnown(h, l);
+            SendPiece(h, l);
         } else {
             for (auto &g : h.groups)
                 if (g.first != l.id) // nobody hears its own changes back
@@ -280,12 +330,22 @@ static void SendMessages(THost &h)
     }
 }
 
+// A peer that lets more pile up than it could ever take in is cut off.
+static void CutSlow(THost &h)
+{
+    for (auto &l : h.links)
+        if (NetQueuedBytes(l) > h.limits.maxqueued)
+            NetCut(h, l, DROP_SLOW);
+    NetEndCut(h);
+}
+
 void NetSend(THost &h)
 {
     // Messages first: a start position sent with the "go" of the same frame
     // should not trail it.
     SendMessages(h);
     SendObjects(h);
+    CutSlow(h);
     if (!h.enet)
         return;
     enet_host_flush(h.enet);

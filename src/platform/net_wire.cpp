@@ -129,6 +129,8 @@ int DecodeNetPacket(const uint8_t *data, size_t size, TNetPacket &p)
             rec.origin = r.Varint();
             rec.id = r.Varint();
             break;
+        case REC_HELLO:
+            break;
         case REC_WELCOME:
             if (r.U8() != NET_VERSION)
                 return 0;

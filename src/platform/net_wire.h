@@ -7,6 +7,7 @@
 //   5 welcome version peerid           listening host -> new peer, first thing
 //   6 relayed sender origin id n (slot)*n  a message passed on by the listening
 //                                      host, stamped with the machine it came from
+//   7 hello                            a new peer's first sync, even with nothing to send
 // slot = byte (slot number in bits 0-5, type in bits 6-7) then the value:
 // type 0 int (zigzag varint), 1 float (4 bytes IEEE), 2 string (varint
 // length, bytes). Decoding never trusts a length it has not checked.
@@ -17,7 +18,7 @@
 #include <vector>
 
 enum { NET_MAXSTRING = 4096, NET_VERSION = 2, NET_CHUNK = 16384, NET_PACKET = 65536 };
-enum { REC_CREATE = 1, REC_UPDATE = 2, REC_CLOSE = 3, REC_MESSAGE = 4, REC_WELCOME = 5, REC_RELAYED = 6 };
+enum { REC_CREATE = 1, REC_UPDATE = 2, REC_CLOSE = 3, REC_MESSAGE = 4, REC_WELCOME = 5, REC_RELAYED = 6, REC_HELLO = 7 };
 enum { SLOT_NONE = 0, SLOT_INT = 1, SLOT_FLOAT = 2, SLOT_STRING = 3 };
 enum { WIRE_INT = 0, WIRE_FLOAT = 1, WIRE_STRING = 2 };
 

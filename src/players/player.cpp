@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/afis.h"
 #include "platform/clock.h"
 #include "world/world.h"
 
@@ -62,14 +63,21 @@ int TPlayer::setnetdata()
     ur = GetInt(obj, 16);
     ug = GetInt(obj, 17);
     ub = GetInt(obj, 18);
+    // A machine that closed its objects (or whose link dropped: the layer
+    // then closes them) has left. One that publishes nothing new is given
+    // up on only after as long as the network layer waits before dropping
+    // it: a brief stall must not eliminate a player for good.
     float beat = GetFloat(obj, 25);
-    if (beat == lo)
-        hi += 1;
-    else
-        hi = 0;
-    lo = beat;
-    if (hi > 100)
+    int now = Milliseconds();
+    if (beat != lo || hi == 0) {
+        lo = beat;
+        hi = now ? now : 1; // the time of the last change; 0 = not seen yet
+    }
+    int state = ObjectState(obj);
+    if ((state == OBJ_CLOSED || state == OBJ_DISCARDED || now - hi > STALLMS) && !IsDead) {
         IsDead = 1;
+        tafis::cafis(id + " left the match", ur, ug, ub, 1, 0);
+    }
     return 0;
 }
 

@@ -12,6 +12,7 @@
 struct TQueue; // a build-queue step of a computer player
 
 enum {
+    STALLMS = 5000,    // a remote player publishing nothing new this long is dead
     PLAYERQUEUE = 200, // entries of q
     PLAYERLIST = 400,  // entries of towers and buildings; 1..399 are used
 };
@@ -59,8 +60,8 @@ struct TPlayer {
     int64_t uppoints = 0;
     int64_t points = 0;
     int totu = 0;
-    float lo = -1;
-    int hi = 0;
+    float lo = -1; // a remote record: the last heartbeat read
+    int hi = 0;    // and the Milliseconds it changed (0 before the first read)
     // Figures for tests and the simulator, not replicated.
     int made = 0;         // units its barracks produced
     float earned = 0;     // money its collector stations credited

@@ -58,7 +58,7 @@ static void boxselect(TUnit &u)
 
 // The enemy object nearest to the point within reach: 20 pixels, twice that
 // for a barracks.
-static TUnitRef pickt(const TUnit &u, int px, int py)
+static TUnitRef picktarget(const TUnit &u, int px, int py)
 {
     TUnitRef best;
     float reach = 20;
@@ -98,7 +98,7 @@ static void giveorder(TUnit &u)
     } else {
         px = mx - camx;
         py = my - camy;
-        target = pickt(u, px, py);
+        target = picktarget(u, px, py);
         if (target) {
             order = "attack";
             target->blip = 60;

@@ -78,31 +78,36 @@ TEST(NetSender, AForgerCannotSpeakForAnotherMachine)
 {
     Star s;
     ASSERT_TRUE(s.Up());
-    RawClient x;
-    ASSERT_TRUE(x.Join(s.a, s.port));
     auto c = s.Copy(s.a, HostMachine(s.c));
     ASSERT_NE(c, nullptr);
-    TSlot slots[NET_SLOTS];
-    slots[0].type = SLOT_INT;
-    slots[0].i = 7;
-    // A message claiming to come from the host, and an honest one.
-    std::vector<uint8_t> msg, forged;
-    PutObjectRecord(msg, REC_MESSAGE, HostMachine(s.c), uint32_t(c->id), slots, 1);
-    PutRelayed(forged, NET_HOSTID, msg.data(), msg.size());
+    // A message to c claiming to come from the host, then an honest one
+    // from another raw machine.
+    auto message = [&](int tag) {
+        TSlot slots[NET_SLOTS];
+        slots[0].type = SLOT_INT;
+        slots[0].i = tag;
+        std::vector<uint8_t> msg;
+        PutObjectRecord(msg, REC_MESSAGE, HostMachine(s.c), uint32_t(c->id), slots, 1);
+        return msg;
+    };
+    RawClient x, y;
+    ASSERT_TRUE(x.Join(s.a, s.port, NET_VERSION, Loopback(0).c_str()));
+    ASSERT_TRUE(y.Join(s.a, s.port, NET_VERSION, Loopback(1).c_str()));
+    std::vector<uint8_t> forged;
+    auto inner = message(7);
+    PutRelayed(forged, NET_HOSTID, inner.data(), inner.size());
     x.Send(forged, 1);
-    slots[0].i = 8;
-    msg.clear();
-    PutObjectRecord(msg, REC_MESSAGE, HostMachine(s.c), uint32_t(c->id), slots, 1);
+    ASSERT_TRUE(SyncUntil({s.a, s.c}, [&] { return !x.Pump(); }, 300));
+    EXPECT_EQ(x.reason, DROP_BADDATA) << "the forger is cut off";
+    y.Send(message(8), 1);
     std::vector<std::pair<int, int>> got;
-    for (int i = 0; i < 300 && got.empty(); i++) {
-        x.Pump();
-        if (i == 20)
-            x.Send(msg, 1);
-        SyncEach({s.a, s.c});
+    SyncUntil({s.a, s.c}, [&] {
+        y.Pump();
         for (auto &m : HostMessages(s.c))
             got.push_back({GetInt(m, 0), MessageSender(m)});
-    }
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{8, int(x.id)}}));
+        return !got.empty();
+    }, 300);
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{8, int(y.id)}}));
 }
 
 } // namespace

@@ -15,70 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "net/listpeer.h"
 #include "net/serverlist.h"
 
 namespace {
 
-// One scripted answer: bytes sent in pieces of `chunk` with `pausems`
-// between, after `silentms` of silence; the request received is kept.
-struct Peer {
-    int fd = -1, port = 0;
-    std::thread th;
-    std::string request;
-    std::string answer;
-    size_t chunk = 1 << 20;
-    int pausems = 0, silentms = 0;
-
-    void Start()
-    {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ASSERT_EQ(bind(fd, (sockaddr *)&a, sizeof a), 0);
-        ASSERT_EQ(listen(fd, 4), 0);
-        getsockname(fd, (sockaddr *)&a, &len);
-        port = ntohs(a.sin_port);
-        th = std::thread([this] { Serve(); });
-    }
-    void Serve()
-    {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 3000) != 1)
-            return;
-        int c = accept(fd, nullptr, nullptr);
-        if (c < 0)
-            return;
-        char buf[1024];
-        for (int i = 0; i < 300 && request.find("\r\n\r\n") == std::string::npos; i++) {
-            pollfd q{c, POLLIN, 0};
-            if (poll(&q, 1, 10) == 1) {
-                ssize_t n = recv(c, buf, sizeof buf, 0);
-                if (n <= 0)
-                    break;
-                request.append(buf, n);
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(silentms));
-        for (size_t at = 0; at < answer.size(); at += chunk) {
-            if (send(c, answer.data() + at, std::min(chunk, answer.size() - at), MSG_NOSIGNAL) <= 0)
-                break;
-            if (pausems)
-                std::this_thread::sleep_for(std::chrono::milliseconds(pausems));
-        }
-        close(c);
-    }
-    ~Peer()
-    {
-        if (th.joinable())
-            th.join();
-        if (fd >= 0)
-            close(fd);
-    }
-};
+using Peer = ListPeer;
 
 std::string Ok(const std::string &body) { return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body; }
 

@@ -26,67 +26,70 @@ TEST(NetHostile, MalformedAndForgedPacketsAreDroppedAndCounted)
     ASSERT_EQ(HostObjects(c, HOSTOBJ_ALL).size(), 2u);
     uint32_t bid = b->myid;
 
-    RawClient x;
-    ASSERT_TRUE(x.Join(a, port));
-    uint32_t me = x.id;
-
-    std::vector<uint8_t> oversize = {REC_CREATE, uint8_t(me), 1, 1, uint8_t(3 | WIRE_STRING << 6)};
-    PutVarint(oversize, NET_MAXSTRING + 1);
-    oversize.resize(oversize.size() + NET_MAXSTRING + 1, 'a');
-    auto truncated = CreateRecord(me, 1, 2, "hello");
-    truncated.pop_back();
-    auto goodthenbad = CreateRecord(me, 5, 1, "ok");
-    goodthenbad.push_back(99);
-    auto createtwice = CreateRecord(me, 6, 1, "a");
-    auto again = CreateRecord(me, 6, 1, "b");
-    createtwice.insert(createtwice.end(), again.begin(), again.end());
-    std::vector<uint8_t> closethenupdate = CreateRecord(me, 7, 1, "a");
-    PutCloseRecord(closethenupdate, me, 7);
-    auto upd = UpdateRecord(me, 7, 1, 1);
-    closethenupdate.insert(closethenupdate.end(), upd.begin(), upd.end());
-    std::vector<uint8_t> closeforeign;
-    PutCloseRecord(closeforeign, bid, theirs->id);
-    std::vector<uint8_t> welcome;
-    PutWelcome(welcome, 9);
-
     struct Case {
         const char *name;
         std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"slot 40", Bytes({REC_CREATE, int(me), 1, 1, 40 | WIRE_INT << 6, 2})},
-        {"slot 32", Bytes({REC_UPDATE, int(me), 1, 1, 32 | WIRE_INT << 6, 2})},
-        {"value type 3", Bytes({REC_CREATE, int(me), 1, 1, 2 | 3 << 6, 2})},
-        {"truncated string", truncated},
-        {"truncated float", Bytes({REC_CREATE, int(me), 1, 1, 2 | WIRE_FLOAT << 6, 0, 0})},
-        {"truncated header", Bytes({REC_CREATE, int(me)})},
-        {"oversize string", oversize},
-        {"33 slots", Bytes({REC_CREATE, int(me), 1, 33})},
-        {"unknown record", Bytes({9, 1, 1})},
-        {"overlong varint", Bytes({REC_CLOSE, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01, 1})},
-        {"welcome from a peer", welcome},
-        {"good record then garbage", goodthenbad},
-        {"create twice", createtwice},
-        {"update after close", closethenupdate},
-        {"write the host's object", UpdateRecord(NET_HOSTID, mine->id, 1, 666)},
-        {"write another peer's object", UpdateRecord(bid, theirs->id, 1, 666)},
-        {"create as another peer", CreateRecord(bid, 99, 9, "tank")},
-        {"close another peer's object", closeforeign},
-        {"update an unknown object", UpdateRecord(me, 12345, 1, 1)},
-        {"object id 0", CreateRecord(me, 0, 1, "a")},
     };
-    int dropped = HostStats(a).dropped;
-    for (auto &cs : cases) {
+    // Each case comes from a fresh forger, whose own machine number is `me`.
+    auto build = [&](uint32_t me) {
+        std::vector<uint8_t> oversize = {REC_CREATE, uint8_t(me), 1, 1, uint8_t(3 | WIRE_STRING << 6)};
+        PutVarint(oversize, NET_MAXSTRING + 1);
+        oversize.resize(oversize.size() + NET_MAXSTRING + 1, 'a');
+        auto truncated = CreateRecord(me, 1, 2, "hello");
+        truncated.pop_back();
+        auto goodthenbad = CreateRecord(me, 5, 1, "ok");
+        goodthenbad.push_back(99);
+        auto createtwice = CreateRecord(me, 6, 1, "a");
+        auto again = CreateRecord(me, 6, 1, "b");
+        createtwice.insert(createtwice.end(), again.begin(), again.end());
+        std::vector<uint8_t> closethenupdate = CreateRecord(me, 7, 1, "a");
+        PutCloseRecord(closethenupdate, me, 7);
+        auto upd = UpdateRecord(me, 7, 1, 1);
+        closethenupdate.insert(closethenupdate.end(), upd.begin(), upd.end());
+        std::vector<uint8_t> closeforeign;
+        PutCloseRecord(closeforeign, bid, theirs->id);
+        std::vector<uint8_t> welcome;
+        PutWelcome(welcome, 9);
+        return std::vector<Case>{
+            {"slot 40", Bytes({REC_CREATE, int(me), 1, 1, 40 | WIRE_INT << 6, 2})},
+            {"slot 32", Bytes({REC_UPDATE, int(me), 1, 1, 32 | WIRE_INT << 6, 2})},
+            {"value type 3", Bytes({REC_CREATE, int(me), 1, 1, 2 | 3 << 6, 2})},
+            {"truncated string", truncated},
+            {"truncated float", Bytes({REC_CREATE, int(me), 1, 1, 2 | WIRE_FLOAT << 6, 0, 0})},
+            {"truncated header", Bytes({REC_CREATE, int(me)})},
+            {"oversize string", oversize},
+            {"33 slots", Bytes({REC_CREATE, int(me), 1, 33})},
+            {"unknown record", Bytes({9, 1, 1})},
+            {"overlong varint", Bytes({REC_CLOSE, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01, 1})},
+            {"welcome from a peer", welcome},
+            {"good record then garbage", goodthenbad},
+            {"create twice", createtwice},
+            {"update after close", closethenupdate},
+            {"write the host's object", UpdateRecord(NET_HOSTID, mine->id, 1, 666)},
+            {"write another peer's object", UpdateRecord(bid, theirs->id, 1, 666)},
+            {"create as another peer", CreateRecord(bid, 99, 9, "tank")},
+            {"close another peer's object", closeforeign},
+            {"update an unknown object", UpdateRecord(me, 12345, 1, 1)},
+            {"object id 0", CreateRecord(me, 0, 1, "a")},
+        };
+    };
+    int dropped = HostStats(a).dropped, k = 0;
+    for (size_t n = 0; n < build(0).size(); n++) {
+        RawClient x;
+        ASSERT_TRUE(x.Join(a, port, NET_VERSION, Loopback(k++).c_str()));
+        Case cs = build(x.id)[n];
         SCOPED_TRACE(cs.name);
         x.Send(cs.bytes);
-        bool seen = SyncUntil({a}, [&] {
-            x.Pump();
-            return HostStats(a).dropped > dropped;
-        }, 500);
+        // Dropped whole, counted, and the forger's link ended with the reason.
+        bool seen = SyncUntil({a}, [&] { return !x.Pump(); }, 500);
         EXPECT_TRUE(seen);
+        EXPECT_EQ(x.reason, DROP_BADDATA);
+        EXPECT_EQ(HostStats(a).dropped, dropped + 1);
         dropped = HostStats(a).dropped;
         EXPECT_TRUE(HostObjects(a, HOSTOBJ_CREATED).empty());
         EXPECT_TRUE(HostObjects(a, HOSTOBJ_CLOSED).empty());
     }
+    EXPECT_EQ(HostPeers(a), 2);
     // Nothing of anyone's changed, and the host still relays honest traffic.
     EXPECT_EQ(GetInt(mine, 1), 100);
     EXPECT_EQ(HostObjects(a, HOSTOBJ_ALL).size(), 2u);
@@ -98,6 +101,9 @@ TEST(NetHostile, MalformedAndForgedPacketsAreDroppedAndCounted)
         EXPECT_NE(GetInt(o, 1), 666);
 
     // A message to an object nobody has is not delivered, and is no offence.
+    RawClient x;
+    ASSERT_TRUE(x.Join(a, port, NET_VERSION, Loopback(k++).c_str()));
+    uint32_t me = x.id;
     std::vector<uint8_t> stray;
     TSlot none[NET_SLOTS];
     PutObjectRecord(stray, REC_MESSAGE, bid, 4242, none, 0);
@@ -128,17 +134,24 @@ TEST(NetHostile, ClientOfAnotherProtocolVersionIsRefused)
     EXPECT_EQ(HostPeers(a), 0);
 }
 
-TEST(NetHostile, PeerCannotFloodTheHostWithObjects)
+TEST(NetHostile, PeerOverItsObjectQuotaIsCutOff)
 {
     auto h = NetFakeHost(HOST_LISTEN, NET_HOSTID);
     NetFakeLink(h, 2);
+    NetFakeLink(h, 3);
+    auto honest = CreateRecord(3, 1, 0, "tank");
+    ASSERT_EQ(NetHandlePacket(*h, 3, honest.data(), honest.size()), 1);
     int accepted = 0;
     for (uint32_t id = 1; id <= NET_MAXPEEROBJECTS + 10; id++) {
         auto b = CreateRecord(2, id, 0, "");
         accepted += NetHandlePacket(*h, 2, b.data(), b.size());
     }
     EXPECT_EQ(accepted, NET_MAXPEEROBJECTS);
-    EXPECT_EQ(HostStats(h).dropped, 10);
+    EXPECT_EQ(HostStats(h).dropped, 1) << "one refusal ends the link; nothing after it is read";
+    EXPECT_EQ(HostStats(h).cut, 1);
+    SyncHost(h);
+    EXPECT_EQ(HostPeers(h), 1);
+    EXPECT_EQ(HostObjects(h, HOSTOBJ_ALL).size(), 1u) << "the offender's objects close; the honest one stays";
 }
 
 } // namespace

@@ -240,22 +240,45 @@ TEST_F(Player, UpgradeCapsAndRemovalOrder)
     EXPECT_GE(p->noupg, 0);
 }
 
-TEST_F(Player, RemoteRecordStallsAfter101UnchangedReads)
+TEST_F(Player, RemoteRecordDiesOnlyAfterFiveSecondsUnchanged)
 {
     auto o = CreateObject(host);
     SetString(o, 2, "far");
     auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
-    for (int i = 0; i < 50; i++)
+    // a network stall of two seconds (120 frames) loses nobody
+    for (int i = 0; i < 120; i++) {
         p->UPDATE();
-    SetFloat(o, 25, 7.0f); // a beat restarts the count
-    // The read that sees the beat, then 101 unchanged reads.
-    for (int i = 0; i < 102; i++) {
-        EXPECT_EQ(p->IsDead, 0) << i;
+        HeadlessAdvanceClock(16);
+    }
+    EXPECT_EQ(p->IsDead, 0);
+    SetFloat(o, 25, 7.0f); // a beat restarts the wait
+    for (int i = 0; i < 400 && !p->IsDead; i++) {
         p->UPDATE();
+        EXPECT_TRUE(p->IsDead == 0 || i * 16 > STALLMS) << i;
+        HeadlessAdvanceClock(16);
     }
     EXPECT_EQ(p->IsDead, 1);
     EXPECT_EQ(p->id, "far");
     EXPECT_EQ(p->ChStrat, 1);
+    ASSERT_GE(noafises, 1);
+    EXPECT_EQ(afises[noafises]->tip, "far left the match");
+}
+
+TEST_F(Player, RemoteRecordWhoseObjectClosedLeftTheMatch)
+{
+    auto o = CreateObject(host);
+    SetString(o, 2, "gone");
+    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 0);
+    CloseObject(o);
+    p->UPDATE();
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 1);
+    int said = 0;
+    for (int i = 1; i <= noafises; i++)
+        said += afises[i] && afises[i]->tip == "gone left the match";
+    EXPECT_EQ(said, 1) << "said once";
 }
 
 TEST_F(Player, LocalRecordPublishesItsSlots)

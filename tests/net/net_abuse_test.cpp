@@ -1,0 +1,291 @@
+// A listening host under hostile load from raw ENet clients on loopback:
+// each attack ends with the offender cut off (or refused) and the honest
+// peer still in step. Limits are shrunk through the test hook so that every
+// case stays small and quick; no assertion depends on timing.
+#include "../platform/net_raw.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A listening host, an honest peer that writes a counter and an observer
+// that must keep seeing it.
+struct Arena {
+    int port = FreePort();
+    THostRef a = CreateHost(), honest = CreateHost(), watcher = CreateHost();
+    TNetObjectRef counter;
+    int value = 0;
+
+    bool Up()
+    {
+        if (ListenHostAt(a, "127.0.0.1", port) != 1 || JoinHost(a, honest, port) != 1 ||
+            JoinHost(a, watcher, port) != 1)
+            return false;
+        counter = CreateObject(honest);
+        return InStep(1);
+    }
+    TNetObjectRef Seen() const
+    {
+        for (auto &o : HostObjects(watcher, HOSTOBJ_ALL))
+            if (ObjectOwner(o) == HostMachine(honest) && GetInt(o, 0) == 1000)
+                return o;
+        return nullptr;
+    }
+    // Writes a new value and waits until the watcher sees it.
+    bool InStep(int v, const std::function<void()> &each = [] {})
+    {
+        value = v;
+        SetInt(counter, 0, 1000);
+        SetInt(counter, 1, v);
+        return SyncUntil({honest, a, watcher}, [&] {
+            each();
+            auto o = Seen();
+            return o && GetInt(o, 1) == v;
+        }, 1000);
+    }
+};
+
+// Raw attackers, each from its own loopback address.
+struct Gang {
+    std::vector<std::unique_ptr<RawClient>> raw;
+    RawClient &Join(const THostRef &host, int port, int k, bool hello = true)
+    {
+        raw.push_back(std::make_unique<RawClient>());
+        raw.back()->Join(host, port, NET_VERSION, Loopback(k).c_str(), hello);
+        return *raw.back();
+    }
+    int Cut(int reason) const
+    {
+        int n = 0;
+        for (auto &r : raw)
+            n += r->reason == reason;
+        return n;
+    }
+    void Pump()
+    {
+        for (auto &r : raw)
+            r->Pump();
+    }
+};
+
+TEST(NetAbuse, MachineNumbersAreReusedOnceTheirOwnerLeft)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).maxpeerid = 4; // numbers 2, 3, 4
+    auto keeper = CreateHost();
+    ASSERT_EQ(JoinHost(s.a, keeper, s.port), 1);
+    auto kept = CreateObject(keeper);
+    SyncUntil({keeper, s.a}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 1; }, 300);
+    std::vector<int> ids;
+    for (int k = 0; k < 8; k++) { // far more joins than numbers
+        RawClient x;
+        ASSERT_TRUE(x.Join(s.a, s.port, NET_VERSION, Loopback(k).c_str())) << "join " << k;
+        ids.push_back(int(x.id));
+        x.Send(CreateRecord(x.id, 1, 9, "tank"));
+        ASSERT_TRUE(SyncUntil({s.a}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 2; }, 300));
+        x.Leave();
+        ASSERT_TRUE(SyncUntil({s.a}, [&] { return HostPeers(s.a) == 1; }, 3000));
+    }
+    for (int id : ids) {
+        EXPECT_GE(id, 3);
+        EXPECT_LE(id, 4);
+        EXPECT_NE(id, HostMachine(keeper)) << "never the number of a machine still joined";
+    }
+    EXPECT_EQ(ObjectOwner(HostObjects(s.a, HOSTOBJ_ALL)[0]), HostMachine(keeper));
+    EXPECT_EQ(HostObjects(s.a, HOSTOBJ_ALL).size(), 1u);
+}
+
+TEST(NetAbuse, ConnectsPerAddressAreLimited)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).connectspersecond = 1;
+    RawClient first, second, elsewhere;
+    ASSERT_TRUE(first.Join(s.a, s.port, NET_VERSION, Loopback(0).c_str()));
+    first.Leave();
+    EXPECT_FALSE(second.Join(s.a, s.port, NET_VERSION, Loopback(0).c_str()));
+    EXPECT_EQ(second.reason, DROP_ADDRESS);
+    EXPECT_TRUE(elsewhere.Join(s.a, s.port, NET_VERSION, Loopback(1).c_str()));
+}
+
+TEST(NetAbuse, CopyCapExhaustionLeavesTheHonestPeerInStep)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    Gang gang;
+    for (int k = 0; k < 5; k++) {
+        RawClient &x = gang.Join(s.a, s.port, k);
+        ASSERT_NE(x.id, 0u);
+        std::vector<uint8_t> b;
+        for (uint32_t id = 1; id <= uint32_t(NET_MAXPEEROBJECTS) + 100; id++) {
+            auto r = CreateRecord(x.id, id, 9, "tank");
+            b.insert(b.end(), r.begin(), r.end());
+            if (b.size() > 30000) {
+                x.Send(b);
+                b.clear();
+            }
+        }
+        x.Send(b);
+    }
+    ASSERT_TRUE(SyncUntil({s.a}, [&] {
+        gang.Pump();
+        return gang.Cut(DROP_QUOTA) == 5;
+    }, 3000));
+    // A packet of the honest peer with a new object and a change still goes
+    // through, and the watcher sees both.
+    auto extra = CreateObject(s.honest);
+    SetInt(extra, 0, 7);
+    EXPECT_TRUE(s.InStep(2));
+    EXPECT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, [&] { return HostObjects(s.watcher, HOSTOBJ_ALL).size() == 2; }, 100));
+    EXPECT_EQ(HostPeers(s.a), 2);
+    EXPECT_EQ(HostStats(s.a).cut, 5);
+}
+
+TEST(NetAbuse, StringBytesPerPeerAreBoundedAndTheOffenderIsTold)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    NetLimits(s.a).peerstrings = 64 << 10;
+    auto greedy = CreateHost();
+    ASSERT_EQ(JoinHost(s.a, greedy, s.port), 1);
+    for (int k = 0; k < 20; k++)
+        SetString(CreateObject(greedy), 3, std::string(NET_MAXSTRING, 'x'));
+    ASSERT_TRUE(SyncUntil({greedy, s.a}, [&] { return HostDropReason(greedy) != ""; }, 1000));
+    EXPECT_EQ(HostDropReason(greedy), "too many objects");
+    EXPECT_EQ(HostPeers(greedy), 0);
+    EXPECT_TRUE(HostObjects(greedy, HOSTOBJ_ALL).size() == 20u) << "its own objects stay; copies close";
+    EXPECT_TRUE(s.InStep(3));
+    EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 1u) << "the offender's objects closed everywhere";
+    EXPECT_EQ(HostDropReason(s.honest), "");
+}
+
+TEST(NetAbuse, FloodsAndForeignChannelsAreCutOff)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    NetLimits(s.a).packetspersecond = 300;
+    Gang gang;
+    RawClient &unsequenced = gang.Join(s.a, s.port, 0);
+    RawClient &unreliable = gang.Join(s.a, s.port, 1);
+    RawClient &flood = gang.Join(s.a, s.port, 2);
+    RawClient &records = gang.Join(s.a, s.port, 3);
+    auto nothing = CreateRecord(unsequenced.id, 1, 0, "");
+    ASSERT_TRUE(SyncUntil({s.a}, [&] { return true; }, 1));
+    for (int i = 0; i < 50; i++) {
+        unsequenced.Send(CreateRecord(unsequenced.id, uint32_t(i + 1), 0, ""), 0, ENET_PACKET_FLAG_UNSEQUENCED);
+        unreliable.Send(CreateRecord(unreliable.id, uint32_t(i + 1), 0, ""), 1, 0);
+    }
+    // Valid do-nothing records: many small packets, or few huge ones.
+    flood.Send(CreateRecord(flood.id, 1, 0, ""));
+    for (int i = 0; i < 600; i++)
+        flood.Send(UpdateRecord(flood.id, 1, 0, i));
+    NetLimits(s.a).recordspersecond = 5000;
+    records.Send(CreateRecord(records.id, 1, 0, ""));
+    std::vector<uint8_t> big;
+    for (int i = 0; i < 6000; i++) {
+        auto r = UpdateRecord(records.id, 1, 0, i);
+        big.insert(big.end(), r.begin(), r.end());
+    }
+    records.Send(big);
+    ASSERT_TRUE(SyncUntil({s.a}, [&] {
+        gang.Pump();
+        return gang.Cut(DROP_BADDATA) == 2 && gang.Cut(DROP_FLOOD) == 2;
+    }, 3000));
+    EXPECT_TRUE(s.InStep(4));
+    EXPECT_EQ(HostPeers(s.a), 2);
+}
+
+TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).hello_ms = 300;
+    Gang gang;
+    for (int k = 0; k < NET_MAXPEERS; k++)
+        ASSERT_NE(gang.Join(s.a, s.port, k / 4, false).id, 0u) << k;
+    EXPECT_EQ(gang.Join(s.a, s.port, 100, false).reason, DROP_FULL);
+    EXPECT_EQ(gang.Join(s.a, s.port, 0, false).reason, DROP_ADDRESS) << "four from one address at most";
+    // The idle ones are let go, and an honest machine gets in.
+    ASSERT_TRUE(SyncUntil({s.a}, [&] {
+        gang.Pump();
+        return gang.Cut(DROP_IDLE) == NET_MAXPEERS;
+    }, 3000));
+    EXPECT_EQ(JoinHost(s.a, s.honest, s.port), 1);
+    SyncEach({s.honest, s.a});
+    EXPECT_EQ(HostPeers(s.a), 1);
+}
+
+TEST(NetAbuse, JoinersThatNeverReadAreSentPiecesAndCutOff)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    TNetLimits &lim = NetLimits(s.a);
+    lim.piece = 32 << 10;
+    lim.piecewhilequeued = 64 << 10;
+    lim.maxqueued = 256 << 10;
+    SetHostTimeout(s.a, 200, 400); // the ones that stop reading are let go soon
+    for (int k = 0; k < 500; k++) // 2 MB of strings
+        SetString(CreateObject(s.a), 2, std::string(NET_MAXSTRING, char('a' + k % 26)));
+    SyncHost(s.a);
+    Gang gang; // they join, say hello and never read again
+    for (int k = 0; k < 6; k++)
+        ASSERT_NE(gang.Join(s.a, s.port, k).id, 0u);
+    ASSERT_EQ(JoinHost(s.a, s.honest, s.port), 1);
+    ASSERT_EQ(JoinHost(s.a, s.watcher, s.port), 1);
+    s.counter = CreateObject(s.honest);
+    size_t most = 0;
+    auto watch = [&] {
+        for (auto &l : s.a->links)
+            most = std::max(most, NetQueuedBytes(l));
+    };
+    for (int v = 1; v <= 5; v++)
+        ASSERT_TRUE(s.InStep(v, watch)) << v;
+    EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 501u);
+    EXPECT_LE(most, lim.maxqueued + NET_PACKET) << "nobody's queue grew past the cap";
+    EXPECT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, [&] { return HostPeers(s.a) == 2; }, 3000));
+    EXPECT_TRUE(s.InStep(6));
+}
+
+// Whatever changes while a joiner is sent the state piece by piece, it ends
+// up with exactly the host's objects and values.
+TEST(NetAbuse, PacedFullStateEndsConsistent)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).piece = 8 << 10;
+    ASSERT_EQ(JoinHost(s.a, s.honest, s.port), 1);
+    std::vector<TNetObjectRef> own, theirs;
+    for (int k = 0; k < 200; k++) {
+        own.push_back(CreateObject(s.a));
+        SetString(own.back(), 2, std::string(200, 'h'));
+        SetInt(own.back(), 1, k);
+        theirs.push_back(CreateObject(s.honest));
+        SetInt(theirs.back(), 1, -k);
+    }
+    SyncUntil({s.honest, s.a}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 400; }, 500);
+    ASSERT_EQ(JoinHost(s.a, s.watcher, s.port), 1);
+    for (int round = 0; round < 20; round++) { // changes early and late in the walk
+        SetInt(own[size_t(round * 10)], 1, 1000 + round);
+        SetInt(own[size_t(199 - round)], 1, 2000 + round);
+        SetInt(theirs[size_t(round * 7)], 1, 3000 + round);
+        CloseObject(own[size_t(round * 10 + 5)]);
+        SetInt(CreateObject(s.a), 1, 4000 + round);
+        SyncEach({s.honest, s.a, s.watcher});
+    }
+    auto same = [&] {
+        std::map<std::pair<int, int>, int> want, got;
+        for (auto &o : HostObjects(s.a, HOSTOBJ_ALL))
+            want[{ObjectOwner(o), int(o->id)}] = GetInt(o, 1);
+        for (auto &o : HostObjects(s.watcher, HOSTOBJ_ALL))
+            got[{ObjectOwner(o), int(o->id)}] = GetInt(o, 1);
+        return want == got;
+    };
+    EXPECT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, same, 500));
+    EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 400u);
+    EXPECT_EQ(HostStats(s.watcher).dropped, 0);
+}
+
+} // namespace
