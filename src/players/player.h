@@ -92,6 +92,10 @@ struct TPlayer {
 
 using TPlayerRef = std::shared_ptr<TPlayer>;
 
+// Benchmarks only: called with 0 before and 1 after a computer thinks in
+// its update. Null in the game.
+extern void (*computerprobe)(int end);
+
 // At match end: a building's and its units' targets and orders let go.
 void unlinkbuilding(TUnit &b);
 

@@ -46,7 +46,7 @@ TEST_F(Match, KirpaAddsMoneyAndEnergyAndIsStillShown)
     type("a");
     EXPECT_EQ(matchstate.chattext, "/kirpa");
     tap(VK_RETURN);
-    EXPECT_FLOAT_EQ(localplayer->Money, 1230);
+    EXPECT_FLOAT_EQ(localplayer->Money, 1130) << "130 after the starting barracks";
     EXPECT_FLOAT_EQ(localplayer->energy, 1000);
     EXPECT_EQ(shown("/kirpa"), 1);
     ASSERT_NE(afises[1], nullptr);
@@ -329,7 +329,7 @@ TEST_F(Match, MoneyKeys)
     InputKeyDown(VK_LSHIFT);
     InputKeyDown(VK_0);
     frames(1);
-    EXPECT_FLOAT_EQ(localplayer->Money, 100000 - 230);
+    EXPECT_FLOAT_EQ(localplayer->Money, 100000 - 130) << "130 after the starting barracks";
 }
 
 TEST_F(Match, F7LeavesAndTearsTheMatchDown)
