@@ -102,12 +102,14 @@ TQueueRef TQueue::cqueue(const std::string &code, TPlayer &p, int detached)
 // Buildings the queue may use: standing (life left) and not claimed.
 static int standing(const TUnitRef &b) { return b && b->life > 0; }
 
-static TUnitRef idlebarracks(TPlayer &p, int kind, int unlocked)
+// First standing, unclaimed entry of list[1..count] (of kind tag, unless
+// Null) that produces `kind`, has it unlocked, or any for kind 0.
+static TUnitRef idlein(const TUnitRef *list, int count, const char *tag, int kind, int unlocked)
 {
-    int last = std::min(p.notow, PLAYERLIST - 1);
+    int last = std::clamp(count, 0, PLAYERLIST - 1);
     for (int i = 1; i <= last; i++) {
-        const TUnitRef &b = p.towers[i];
-        if (!standing(b) || b->istaken)
+        const TUnitRef &b = list[i];
+        if (!standing(b) || b->istaken || (tag && b->unittype != tag))
             continue;
         if (kind == 0 || (!unlocked && b->utype == kind) || (unlocked && b->utypes[kind]))
             return b;
@@ -115,17 +117,14 @@ static TUnitRef idlebarracks(TPlayer &p, int kind, int unlocked)
     return nullptr;
 }
 
+static TUnitRef idlebarracks(TPlayer &p, int kind, int unlocked)
+{
+    return idlein(p.towers, p.notow, nullptr, kind, unlocked);
+}
+
 static TUnitRef idlebuilding(TPlayer &p, const char *tag, int kind, int unlocked)
 {
-    int last = std::min(p.nobuild, PLAYERLIST - 1);
-    for (int i = 1; i <= last; i++) {
-        const TUnitRef &b = p.buildings[i];
-        if (!standing(b) || b->istaken || b->unittype != tag)
-            continue;
-        if (kind == 0 || (!unlocked && b->utype == kind) || (unlocked && b->utypes[kind]))
-            return b;
-    }
-    return nullptr;
+    return idlein(p.buildings, p.nobuild, tag, kind, unlocked);
 }
 
 // Units still inside set out around the barracks and stay there.
@@ -133,13 +132,6 @@ static void release(const TUnitRef &b)
 {
     if (auto t = std::dynamic_pointer_cast<tbaracks>(b))
         t->DeployUnit(int(t->x), int(t->y), 1, 1);
-}
-
-static void switchupgrade(TPlayer &p, TUnit &b, int k)
-{
-    removeupgrade(&p, &b);
-    b.utype = k;
-    applyupgrade(&p, &b);
 }
 
 // Waits out the step's delay and any recent failure; 1 when a placement may run now.
@@ -158,18 +150,59 @@ static void saving(TQueue &s, const TPlayer &p, const TStepCode &c)
     }
 }
 
-static void unitstage(TQueue &s, TPlayer &p, const TStepCode &c)
+// What unit steps and upgrade steps do differently.
+struct TStepKind {
+    // An idle building of the kind: producing k, having k unlocked, or any (k 0).
+    TUnitRef (*idle)(TPlayer &p, int k, int unlocked);
+    // Turns b to k; `paid`: k is bought now, so it becomes unlocked.
+    void (*turn)(TPlayer &p, TUnit &b, int k, int paid);
+    TUnitRef (*place)(TPlayer &p, TQueue &s, const TStepCode &c);
+};
+
+static TUnitRef idleunits(TPlayer &p, int k, int unlocked) { return idlebarracks(p, k, unlocked); }
+static TUnitRef idleupg(TPlayer &p, int k, int unlocked) { return idlebuilding(p, "upg", k, unlocked); }
+
+static void turnbarracks(TPlayer &, TUnit &b, int k, int paid)
+{
+    release(b.shared_from_this());
+    b.utype = k;
+    if (paid)
+        b.utypes[k] = 1;
+}
+
+static void turnupg(TPlayer &p, TUnit &b, int k, int paid)
+{
+    if (paid)
+        b.utypes[k] = 1; // before the upgrade is applied
+    removeupgrade(&p, &b);
+    b.utype = k;
+    applyupgrade(&p, &b);
+}
+
+static TUnitRef newbarracks(TPlayer &p, TQueue &s, const TStepCode &c)
+{
+    return placebarracks(p, s.ur, s.ug, s.ub, 1, &s, float(c.cost));
+}
+
+static TUnitRef newupg(TPlayer &p, TQueue &s, const TStepCode &c)
+{
+    return placeupgrade(p, s.ur, s.ug, s.ub, c.kind, &s, float(c.cost));
+}
+
+static const TStepKind unitkind = {idleunits, turnbarracks, newbarracks};
+static const TStepKind upgkind = {idleupg, turnupg, newupg};
+
+static void kindstage(TQueue &s, TPlayer &p, const TStepCode &c, const TStepKind &o)
 {
     int k = c.kind;
     switch (s._step) {
     case ST_LOOK:
-        if (TUnitRef b = idlebarracks(p, k, 0)) {
+        if (TUnitRef b = o.idle(p, k, 0)) {
             b->istaken = 1;
             s.finished = 1;
-        } else if (TUnitRef b = idlebarracks(p, k, 1)) {
-            release(b);
+        } else if (TUnitRef b = o.idle(p, k, 1)) {
             b->istaken = 1;
-            b->utype = k;
+            o.turn(p, *b, k, 0);
             p.ChStrat = 1;
             s.finished = 1;
         } else {
@@ -177,19 +210,17 @@ static void unitstage(TQueue &s, TPlayer &p, const TStepCode &c)
         }
         break;
     case ST_IDLE:
-        s._step = idlebarracks(p, 0, 0) ? ST_RETOOL : ST_SAVE;
+        s._step = o.idle(p, 0, 0) ? ST_RETOOL : ST_SAVE;
         break;
     case ST_RETOOL: {
-        // The barracks this step placed is claimed by it; retool that one.
+        // A barracks this step placed is claimed by it: that one is retooled.
         TUnitRef b = s.placed.lock();
         if (!standing(b))
-            b = idlebarracks(p, 0, 0);
+            b = o.idle(p, 0, 0);
         if (!b || p.Money < float(c.retool))
             break;
-        release(b);
         b->istaken = 1;
-        b->utype = k;
-        b->utypes[k] = 1;
+        o.turn(p, *b, k, 1);
         p.Money -= float(c.retool);
         p.ChStrat = 1;
         s.finished = 1;
@@ -202,64 +233,16 @@ static void unitstage(TQueue &s, TPlayer &p, const TStepCode &c)
         int now = Milliseconds();
         if (!mayplace(s, now))
             break;
-        TUnitRef b = placebarracks(p, s.ur, s.ug, s.ub, 1, &s, float(c.cost));
+        TUnitRef b = o.place(p, s, c);
         p.ChStrat = 1;
         if (!b) {
-            s.lastfail = now;
-            break;
-        }
-        if (c.retool) {
+            s.lastfail = now; // tried again in a second
+        } else if (c.group == SG_UNIT && c.retool) {
+            // the new barracks makes machine guns: retool it next
             s.finished = 0;
             s.placed = b;
             s._step = ST_RETOOL;
         }
-        break;
-    }
-    }
-}
-
-static void upgstage(TQueue &s, TPlayer &p, const TStepCode &c)
-{
-    int k = c.kind;
-    switch (s._step) {
-    case ST_LOOK:
-        if (TUnitRef b = idlebuilding(p, "upg", k, 0)) {
-            b->istaken = 1;
-            s.finished = 1;
-        } else if (TUnitRef b = idlebuilding(p, "upg", k, 1)) {
-            b->istaken = 1;
-            s.finished = 1;
-            p.ChStrat = 1;
-            switchupgrade(p, *b, k);
-        } else {
-            s._step = c.retool ? ST_IDLE : ST_SAVE;
-        }
-        break;
-    case ST_IDLE:
-        s._step = idlebuilding(p, "upg", 0, 0) ? ST_RETOOL : ST_SAVE;
-        break;
-    case ST_RETOOL: {
-        TUnitRef b = idlebuilding(p, "upg", 0, 0);
-        if (!b || p.Money < float(c.retool))
-            break;
-        b->istaken = 1;
-        b->utypes[k] = 1;
-        switchupgrade(p, *b, k);
-        p.Money -= float(c.retool);
-        p.ChStrat = 1;
-        s.finished = 1;
-        break;
-    }
-    case ST_SAVE:
-        saving(s, p, c);
-        break;
-    case ST_BUILD: {
-        int now = Milliseconds();
-        if (!mayplace(s, now))
-            break;
-        if (!placeupgrade(p, s.ur, s.ug, s.ub, k, &s, float(c.cost)))
-            s.lastfail = now;
-        p.ChStrat = 1;
         break;
     }
     }
@@ -306,9 +289,9 @@ void TQueue::update()
     }
     const TStepCode &c = stepcodes[i];
     if (c.group == SG_UNIT)
-        unitstage(*this, *p, c);
+        kindstage(*this, *p, c, unitkind);
     else if (c.group == SG_UPG)
-        upgstage(*this, *p, c);
+        kindstage(*this, *p, c, upgkind);
     else
         plainstage(*this, *p, c);
 }
