@@ -52,8 +52,10 @@ int TPlayer::setnetdata()
     }
     Money = float(GetInt(obj, 0));
     id = GetString(obj, 2);
-    // Death is permanent, also when a stalled machine comes back.
-    if (GetInt(obj, 6))
+    // Death is permanent, also when a stalled machine comes back. Slot 6
+    // means death only once the owner publishes its match record (the
+    // heartbeat runs): in the lobby the slot carries the green channel.
+    if (GetInt(obj, 6) && GetFloat(obj, 25) > 0)
         IsDead = 1;
     Name = GetString(obj, 8);
     StartX = GetInt(obj, 10);
