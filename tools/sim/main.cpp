@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "platform/files.h"
 #include "sim.h"
 
@@ -65,7 +66,7 @@ int main(int argc, char **argv)
     }
     if (!parseargs(argc, argv, a, error))
         return refuse(error);
-    simstartup();
+    registerembeddedfiles(); // the shipped maps, before the slower start-up
     std::vector<std::string> maps = maplist(a.map);
     std::vector<std::vector<uint8_t>> bytes(maps.size());
     for (size_t i = 0; i < maps.size(); i++) {
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
         return refuse("a two-process match is played on one map");
     if (!enterscratch())
         return refuse("cannot make a scratch folder in /tmp");
+    simstartup();
     if (a.hostport || !a.joinaddr.empty())
         return netmatch(a, bytes[0]);
     return tournament(a, maps, bytes);

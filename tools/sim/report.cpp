@@ -91,7 +91,7 @@ void printresult(const TSimResult &r, int json)
         std::printf("saw of the other: %d players  peak %d units  peak %d buildings  %llu bytes in  %.0f bytes/s\n",
                     r.peerplayers, r.peerunits, r.peerbuildings, r.bytesin, r.simsec > 0 ? r.bytesin / r.simsec : 0);
         if (r.peerleftframe >= 0)
-            std::printf("the other process left at frame %lld\n", r.peerleftframe);
+            std::printf("the other side is gone at frame %lld\n", r.peerleftframe);
     }
     std::fflush(stdout);
 }

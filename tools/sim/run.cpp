@@ -129,6 +129,15 @@ void finish(TSimResult &r, const std::string &key)
             r.winners.push_back(p.id);
 }
 
+// The other process's players still in the match.
+int remotefighters()
+{
+    int n = 0;
+    for (int i = 1; i <= tablelast(players, noplayers); i++)
+        n += players[i] && players[i]->IsRemote && !players[i]->IsDead;
+    return n;
+}
+
 } // namespace
 
 long residentkb()
@@ -182,10 +191,12 @@ TSimResult runsimmatch(const TSimArgs &a, const std::string &map, unsigned seed,
             for (auto &p : r.players)
                 remote += p.remote;
             r.peerplayers = std::max(r.peerplayers, remote);
-            seenpeer = seenpeer || remote > 0;
-            if (r.peerleftframe < 0 && seenpeer && HostPeers(h) == 0) {
+            int fighting = remotefighters();
+            seenpeer = seenpeer || fighting > 0;
+            // a killed process shows as a closed link or as players gone dead
+            if (r.peerleftframe < 0 && seenpeer && (HostPeers(h) == 0 || fighting == 0)) {
                 r.peerleftframe = r.frames;
-                std::fprintf(stderr, "vexidor-sim: the other process left at frame %lld\n", r.frames);
+                std::fprintf(stderr, "vexidor-sim: the other side is gone at frame %lld\n", r.frames);
             }
         }
         if (a.killafter && r.frames >= a.killafter)
