@@ -40,7 +40,7 @@ std::shared_ptr<tlight> tlight::clight(int x, int y, int a, int amin, int amax, 
     l->u = u;
     l->withunit = withunit;
     l->stance = stance;
-    l->place = tableadd(lights, nolights, l);
+    l->place = tableinsert(lights, nolights, l); // corner lights come and go
     if (!l->place)
         return nullptr;
     return l;

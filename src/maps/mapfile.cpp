@@ -85,7 +85,7 @@ bool ReadSection(Reader &in, int section, TMapData &out, std::string &error)
             return false;
         }
         out.players = in.Int();
-        if (out.players < 0 || out.players > MAXSPAWNS - 1) {
+        if (!PlayersOk(out.players)) {
             error = "the number of players is not possible";
             return false;
         }
@@ -96,22 +96,33 @@ bool ReadSection(Reader &in, int section, TMapData &out, std::string &error)
         return ReadPoints(in, MAXMINES - 1, "mines", out.mines, error);
     case MAPSEC_BLOCKS:
         return ReadList(in, MAXBLOCKS - 1, 6, "blocks", error, [&](const int *v, std::string &err) {
-            if (!OnGrid(v[0], v[1]) || !BlockKindOk(v[2])) {
-                err = !BlockKindOk(v[2]) ? "one of its blocks has an unknown kind"
-                                         : "one of its blocks lies outside the field";
+            if (!OnGrid(v[0], v[1]) || !BlockKindOk(v[2]) || !ColourOk(v[3], v[4], v[5])) {
+                err = !BlockKindOk(v[2])         ? "one of its blocks has an unknown kind"
+                      : !OnGrid(v[0], v[1])      ? "one of its blocks lies outside the field"
+                                                 : "one of its blocks has a colour out of range";
                 return false;
             }
             out.blocks.push_back(TMapBlock{v[0], v[1], v[2], v[3], v[4], v[5]});
             return true;
         });
     case MAPSEC_STRIPES:
-        return ReadList(in, MAXSTRIPES - 1, 8, "stripes", error, [&](const int *v, std::string &) {
-            out.stripes.push_back(TMapStripe{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
+        return ReadList(in, MAXSTRIPES - 1, 8, "stripes", error, [&](const int *v, std::string &err) {
+            TMapStripe st{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+            if (!StripeOk(st)) {
+                err = "one of its stripes lies outside the field or is out of range";
+                return false;
+            }
+            out.stripes.push_back(st);
             return true;
         });
     case MAPSEC_LIGHTS:
-        return ReadList(in, MAXLIGHTS - 1, 9, "lights", error, [&](const int *v, std::string &) {
-            out.lights.push_back(TMapLight{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]});
+        return ReadList(in, MAXLIGHTS - 1, 9, "lights", error, [&](const int *v, std::string &err) {
+            TMapLight l{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+            if (!LightOk(l)) {
+                err = "one of its lights lies outside the field or is out of range";
+                return false;
+            }
+            out.lights.push_back(l);
             return true;
         });
     }
@@ -129,9 +140,31 @@ void PutInt(std::vector<uint8_t> &out, int v)
 
 bool MapSizeOk(int w, int h) { return w >= 0 && h >= 0 && w <= MAXMAPSIZE && h <= MAXMAPSIZE; }
 
+bool PlayersOk(int players) { return players >= 0 && players <= MAXSPAWNS - 1; }
+
 bool OnGrid(int x, int y) { return x >= 0 && y >= 0 && x < MAXGRIDPIXEL && y < MAXGRIDPIXEL; }
 
 bool BlockKindOk(int kind) { return kind >= 0 && kind <= MAXBLOCKKIND; }
+
+static bool ByteOk(int v) { return v >= 0 && v <= 255; }
+
+bool ColourOk(int r, int g, int b) { return ByteOk(r) && ByteOk(g) && ByteOk(b); }
+
+bool AngleOk(int a) { return a >= -MAXMAPANGLE && a <= MAXMAPANGLE; }
+
+// The stripe runs from its start toward its end: both on the grid, so its
+// position stays far inside what converts to an int.
+bool StripeOk(const TMapStripe &s)
+{
+    return OnGrid(s.ix, s.iy) && OnGrid(s.tx, s.ty) && ColourOk(s.r, s.g, s.b) && AngleOk(s.a);
+}
+
+// Any image number stays allowed: other than 0 and 1 it means "the picture
+// of the light before".
+bool LightOk(const TMapLight &l)
+{
+    return OnGrid(l.x, l.y) && AngleOk(l.a) && AngleOk(l.amin) && AngleOk(l.amax) && ColourOk(l.r, l.g, l.b);
+}
 
 bool ParseMap(const std::vector<uint8_t> &bytes, TMapData &out, std::string &error)
 {

@@ -14,6 +14,7 @@ enum {
     DEFAULTMAPSIZE = 40,
     MAXGRIDPIXEL = GRIDSIZE * tilesize, // world pixels inside the grids
     MAXBLOCKKIND = 33,
+    MAXMAPANGLE = 3600, // degrees either way: ten turns, far inside what a float holds exactly
 };
 
 // Sections in file order; a file may end after any complete one.
@@ -59,5 +60,12 @@ std::vector<uint8_t> EncodeMap(const TMapData &m);
 
 // Checks shared by files and transfers.
 bool MapSizeOk(int w, int h);        // 0 stands for 40; at most 200
+bool PlayersOk(int players);         // 0 up to the start positions a map can hold
 bool OnGrid(int x, int y);           // a world point whose tile lies inside the grids
 bool BlockKindOk(int kind);
+bool ColourOk(int r, int g, int b);  // each 0-255
+bool AngleOk(int a);                 // within MAXMAPANGLE either way
+// A record whose points lie on the grid and whose colours and angles are in
+// range; all zeros (an emptied slot) passes.
+bool StripeOk(const TMapStripe &s);
+bool LightOk(const TMapLight &l);

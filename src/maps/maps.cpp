@@ -281,12 +281,15 @@ void listmaps()
         auto f = std::make_shared<tfile>();
         if (!ismapentry(entry, &f->name) || FileType(CurrentFolder() + "/" + entry) != FILETYPE_FILE)
             continue;
+        auto s = ReadFile(CurrentFolder() + "/" + entry);
+        if (!s)
+            continue;
+        f->sx = s->ReadInt(); // a short file reads as zeros
+        f->sy = s->ReadInt();
+        f->nop = s->ReadInt();
+        if (!MapSizeOk(f->sx, f->sy) || !PlayersOk(f->nop))
+            continue; // a header loading would refuse is not offered
         f->y = 30 * nofiles;
-        if (auto s = ReadFile(CurrentFolder() + "/" + entry)) {
-            f->sx = s->ReadInt(); // a short file reads as zeros
-            f->sy = s->ReadInt();
-            f->nop = s->ReadInt();
-        }
         if (!tableadd(files, nofiles, f))
             break;
     }

@@ -100,12 +100,16 @@ static int receiveitem(const std::string &tag, const TNetObjectRef &msg)
             return 0;
         tmine::cmine(v[1], v[2]);
     } else if (tag == "bl") {
-        if (!OnGrid(v[1], v[2]) || !BlockKindOk(v[3]))
+        if (!OnGrid(v[1], v[2]) || !BlockKindOk(v[3]) || !ColourOk(v[4], v[5], v[6]))
             return 0;
         tblock::createblock(v[1], v[2], 0, v[3], v[4], v[5], v[6]);
     } else if (tag == "st") {
+        if (!StripeOk(TMapStripe{v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]}))
+            return 0;
         tstripe::clight(v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], 1);
     } else {
+        if (!LightOk(TMapLight{v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]}))
+            return 0;
         int code = v[9] == 1 ? 1 : 0;
         if (auto l = tlight::clight(v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], nullptr, 0, lightpicture(code), 1))
             l->image = code;

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "buildings/building.h"
 #include "frontend/afis.h"
 #include "players/player.h"
+#include "units/fball.h"
 #include "units/kinds.h"
 #include "world/world.h"
 
@@ -13,6 +15,15 @@ static void makeplayer(const TNetObjectRef &o)
     TPlayer::CPlayer(GetInt(o, 10), GetInt(o, 11), 0, GetInt(o, 3), GetInt(o, 4), GetInt(o, 5), 1,
                      1, o);
 }
+
+static void makefball(const TNetObjectRef &o) { trfball::crfball(o); }
+
+// The replica factories return their object; the table keeps it.
+static void makebaracks(const TNetObjectRef &o) { crbaracks(o); }
+static void makeupg(const TNetObjectRef &o) { crupg(o); }
+static void makescollector(const TNetObjectRef &o) { crscollector(o); }
+static void makegenerator(const TNetObjectRef &o) { crgenerator(o); }
+static void maketower(const TNetObjectRef &o) { crtower(o); }
 
 static void makeafis(const TNetObjectRef &o)
 {
@@ -28,18 +39,18 @@ struct DispatchRow {
 // In the order the tags are tested.
 static const DispatchRow rows[] = {
     {"player", makeplayer},
-    {"baracks", nullptr},
+    {"baracks", makebaracks},
     {"tank", [](const TNetObjectRef &o) { crtank(o); }},
-    {"upg", nullptr},
+    {"upg", makeupg},
     {"mitra", [](const TNetObjectRef &o) { crmitra(o); }},
     {"laser", [](const TNetObjectRef &o) { crlaser(o); }},
     {"sniper", [](const TNetObjectRef &o) { crsniper(o); }},
     {"kamikaze", [](const TNetObjectRef &o) { crkamikaze(o); }},
-    {"scollector", nullptr},
-    {"generator", nullptr},
-    {"tower", nullptr},
+    {"scollector", makescollector},
+    {"generator", makegenerator},
+    {"tower", maketower},
     {"afis", makeafis},
-    {"fball", nullptr},
+    {"fball", makefball},
 };
 
 void dispatchobject(const TNetObjectRef &o)

@@ -111,9 +111,11 @@ static bool TakeLine(TTcpStream &s, std::string &line, bool atend)
         cut = s.pending.size();
     else
         return false;
+    bool atlf = cut < s.pending.size() && s.pending[cut] == '\n';
     line.assign(s.pending, 0, cut);
-    s.pending.erase(0, cut < s.pending.size() && s.pending[cut] == '\n' ? cut + 1 : cut);
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    s.pending.erase(0, atlf ? cut + 1 : cut);
+    if (atlf && !line.empty() && line.back() == '\r')
+        line.pop_back(); // only the CR of a CR LF; any other is the line's own
     return true;
 }
 
@@ -148,8 +150,10 @@ int TcpReadLine(const TTcpStreamRef &s, std::string &line, int timeoutms)
         int left = MsLeft(deadline);
         int r = left > 0 ? poll(&p, 1, left) : 0;
         if (r == 0 || (r < 0 && errno != EINTR)) {
-            // A silent server is given up on, so loops reading to the end finish.
+            // A silent server is given up on, so loops reading to the end
+            // finish; what it sent of an unfinished line is no line.
             s->ended = true;
+            s->pending.clear();
             return 0;
         }
     }

@@ -1,6 +1,7 @@
 // TCP text streams, as the server-list client speaks HTTP/1.0: open host and
 // port within a timeout, write lines ended by CR LF, read lines ended by LF
-// (a CR before it is dropped), each read bounded by a timeout.
+// (a CR right before it is dropped, any other kept), each read bounded by a
+// timeout.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ int TcpWriteLine(const TTcpStreamRef &s, const std::string &line); // line + CR 
 // 1 and the line (without LF and CR) when one arrives within timeoutms; the
 // last line may end at the end of the stream instead. 0 at the end of the
 // stream, on a timeout or an error; `line` is then "". A timeout ends the
-// stream: a server that falls silent is given up on.
+// stream and drops the unfinished line: a server that falls silent is given up on.
 int TcpReadLine(const TTcpStreamRef &s, std::string &line, int timeoutms);
 int TcpEof(const TTcpStreamRef &s); // 1 once the other end closed and everything was read, or on error
 void CloseTcpStream(const TTcpStreamRef &s);

@@ -4,9 +4,4 @@
 #include "units/path.h"
 
 void resetpathbudget() { pathms = 0; }
-void generatorstrike(int, int, TPlayer *) {}
-void buildkeys() {}
 void musicstep() {}
-
-void updatefballs() {}
-void updaterfballs() {}

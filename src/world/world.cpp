@@ -260,4 +260,7 @@ void resetmatchworld()
     tablereset(fballs, nofballs);
     tablereset(rfballs, norfballs);
     clearmapgrids();
+    // A building that followed the pointer at the end must not block the
+    // build keys of the next match.
+    canplace = 1;
 }

@@ -14,7 +14,7 @@ protected:
         MapsTest::SetUp();
         WriteBytes("alpha.vxmap", Ints({50, 60, 2, 0, 0, 1, 95, 95, 3, 255, 0, 0}));
         WriteBytes("beta.vxmap", Ints({70, 80, 4}));
-        WriteBytes("gamma.vxmap", Ints({900, 80, 4}));
+        WriteBytes("gamma.vxmap", Ints({90, 80, 4, 0, 0, 1, 40, 40, 99, 1, 1, 1})); // a block of no kind
         choosernamebox = &namebox;
         choosertyping = 0;
         listmaps();

@@ -237,4 +237,33 @@ TEST_F(MapLoad, ListingFindsOnlyMapFiles)
     EXPECT_EQ(chosenmap, nullptr);
 }
 
+// The header (size and players) is what the list shows: one that loading
+// would refuse is not offered.
+TEST_F(MapLoad, ListingOffersOnlyHeadersThatLoad)
+{
+    const struct {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        bool listed;
+    } cases[] = {
+        {"fine", Ints({60, 70, 4}), true},
+        {"empty", {}, true},
+        {"huge", Ints({2147483647, 2147483647, 2}), false},
+        {"negativeplayers", Ints({60, 70, -1}), false},
+        {"wide", Ints({201, 70, 4}), false},
+    };
+    for (auto &c : cases)
+        WriteBytes(std::string(c.name) + ".vxmap", c.bytes);
+    listmaps();
+    for (auto &c : cases) {
+        bool found = false;
+        for (int i = 1; i <= nofiles; i++)
+            if (files[i] && files[i]->name == c.name) {
+                found = true;
+                EXPECT_TRUE(loadmap(c.name)) << c.name;
+            }
+        EXPECT_EQ(found, c.listed) << c.name;
+    }
+}
+
 } // namespace

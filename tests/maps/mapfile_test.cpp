@@ -96,6 +96,18 @@ TEST(MapFile, RefusesBadFilesWithAReason)
         {"block of unknown kind", Ints({50, 50, 2, 0, 0, 1, 40, 40, 34, 1, 1, 1}), "unknown kind"},
         {"block of negative kind", Ints({50, 50, 2, 0, 0, 1, 40, 40, -1, 1, 1, 1}), "unknown kind"},
         {"block outside", Ints({50, 50, 2, 0, 0, 1, 40, -40, 3, 1, 1, 1}), "outside"},
+        {"block colour 256", Ints({50, 50, 2, 0, 0, 1, 40, 40, 3, 1, 256, 1}), "colour"},
+        {"block colour -1", Ints({50, 50, 2, 0, 0, 1, 40, 40, 3, -1, 1, 1}), "colour"},
+        {"stripe start far out", Ints({50, 50, 2, 0, 0, 0, 1, 2147483647, 40, 40, 40, 1, 1, 1, 0}), "stripes"},
+        {"stripe end past the grids", Ints({50, 50, 2, 0, 0, 0, 1, 40, 40, 6030, 40, 1, 1, 1, 0}), "stripes"},
+        {"stripe end left of the field", Ints({50, 50, 2, 0, 0, 0, 1, 40, 40, -1, 40, 1, 1, 1, 0}), "stripes"},
+        {"stripe colour 300", Ints({50, 50, 2, 0, 0, 0, 1, 40, 40, 90, 40, 300, 1, 1, 0}), "stripes"},
+        {"stripe angle huge", Ints({50, 50, 2, 0, 0, 0, 1, 40, 40, 90, 40, 1, 1, 1, 2147483647}), "stripes"},
+        {"light angle huge", Ints({50, 50, 2, 0, 0, 0, 0, 1, 40, 40, 2147483647, 0, 90, 1, 1, 1, 0}), "lights"},
+        {"light angle very negative", Ints({50, 50, 2, 0, 0, 0, 0, 1, 40, 40, 0, -3601, 90, 1, 1, 1, 0}), "lights"},
+        {"light upper bound huge", Ints({50, 50, 2, 0, 0, 0, 0, 1, 40, 40, 0, 0, 3601, 1, 1, 1, 0}), "lights"},
+        {"light outside", Ints({50, 50, 2, 0, 0, 0, 0, 1, 6030, 40, 0, 0, 90, 1, 1, 1, 0}), "lights"},
+        {"light colour -5", Ints({50, 50, 2, 0, 0, 0, 0, 1, 40, 40, 0, 0, 90, 1, -5, 1, 0}), "lights"},
     };
     for (auto &c : cases) {
         TMapData m;
@@ -111,6 +123,25 @@ TEST(MapFile, AcceptsTheLargestMapAndTheFarthestTile)
     std::string error;
     EXPECT_TRUE(ParseMap(Ints({200, 200, 1, 1, 6029, 6029, 1, 6029, 0}), m, error)) << error;
     EXPECT_TRUE(ParseMap(Ints({200, 200, 1, 1, 30, 30, 0, 1, 30, 30, 33, 0, 0, 0}), m, error)) << error;
+    // the edges of every range, and emptied stripe and light slots
+    EXPECT_TRUE(ParseMap(Ints({50, 50, 2, 0, 0, 1, 6029, 0, 33, 255, 0, 255,                      //
+                               2, 6029, 6029, 0, 0, 255, 255, 255, -3600, 0, 0, 0, 0, 0, 0, 0, 0, //
+                               2, 6029, 0, 3600, -3600, 3600, 0, 255, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                         m, error))
+        << error;
+    ASSERT_EQ(m.lights.size(), 2u);
+    EXPECT_EQ(m.lights[0].image, 7) << "any picture number is kept: it means the light before's";
+}
+
+// A light angle that no longer fits an int used to save back as its opposite;
+// a map that loads saves back as it was.
+TEST(MapFile, WhatLoadsSavesBackUnchanged)
+{
+    auto bytes = Ints({50, 50, 2, 0, 0, 0, 1, 40, 40, 90, 40, 1, 2, 3, 90, 1, 40, 40, 3600, -3600, 3600, 4, 5, 6, 1});
+    TMapData m;
+    std::string error;
+    ASSERT_TRUE(ParseMap(bytes, m, error)) << error;
+    EXPECT_EQ(EncodeMap(m), bytes);
 }
 
 } // namespace

@@ -81,12 +81,43 @@ TEST(TcpStream, SilentServerTimesOutAndEndsTheStream)
     auto s = OpenTcpStream("127.0.0.1", srv.port, 2000);
     ASSERT_TRUE(s);
     ASSERT_TRUE(srv.Accept());
-    srv.Send("partial");
+    srv.Send("whole\npartial");
     std::string line;
+    ASSERT_EQ(TcpReadLine(s, line, 2000), 1);
+    EXPECT_EQ(line, "whole");
     EXPECT_EQ(TcpReadLine(s, line, 100), 0);
-    EXPECT_EQ(TcpReadLine(s, line, 100), 1); // what came before the silence
-    EXPECT_EQ(line, "partial");
+    EXPECT_EQ(TcpEof(s), 1) << "a timeout ends the stream";
+    // The unfinished line before the silence is no line, even if the rest arrives.
+    srv.Send("-rest\n");
+    EXPECT_EQ(TcpReadLine(s, line, 100), 0);
+    EXPECT_EQ(line, "");
     EXPECT_EQ(TcpEof(s), 1);
+}
+
+TEST(TcpStream, OnlyTheCarriageReturnBeforeTheLineFeedIsDropped)
+{
+    const struct {
+        const char *sent, *line;
+    } cases[] = {
+        {"a\r\n", "a"},
+        {"a\rb\r\n", "a\rb"},
+        {"x\r\r\n", "x\r"},
+        {"\r\n", ""},
+        {"\rlead\n", "\rlead"},
+        {"plain\n", "plain"},
+        {"tail\r", "tail\r"}, // the last line, ended by the end of the stream
+    };
+    for (auto &c : cases) {
+        Server srv;
+        auto s = OpenTcpStream("127.0.0.1", srv.port, 2000);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(srv.Accept());
+        srv.Send(c.sent);
+        srv.Hangup();
+        std::string line;
+        EXPECT_EQ(TcpReadLine(s, line, 2000), 1) << c.sent;
+        EXPECT_EQ(line, c.line) << c.sent;
+    }
 }
 
 TEST(TcpStream, LongLinesComeInBoundedPieces)
