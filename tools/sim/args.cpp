@@ -15,7 +15,7 @@ int difficultyof(const std::string &word)
 
 const char *difficultyname(int dif) { return dif >= 0 && dif <= 4 ? difwords[dif] : "?"; }
 
-static std::vector<std::string> splitlist(const std::string &s)
+std::vector<std::string> splitlist(const std::string &s)
 {
     std::vector<std::string> out;
     size_t start = 0;

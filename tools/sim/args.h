@@ -25,6 +25,8 @@ struct TSimArgs {
 
 // Fills `a` from argv; on a bad argument returns false with one line in `error`.
 bool parseargs(int argc, char **argv, TSimArgs &a, std::string &error);
+// "a,b,c" -> {a, b, c}
+std::vector<std::string> splitlist(const std::string &s);
 // "hard" -> 3, ... -1 when unknown.
 int difficultyof(const std::string &word);
 const char *difficultyname(int dif);

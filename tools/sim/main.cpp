@@ -21,19 +21,6 @@ static int refuse(const std::string &why)
     return 2;
 }
 
-static std::vector<std::string> maplist(const std::string &s)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = s.find(',', start);
-        out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return out;
-        start = comma + 1;
-    }
-}
-
 // A match that ends writes the high-score file into the working folder; the
 // simulator's matches do that in a scratch folder of their own.
 static std::string scratch;
@@ -67,7 +54,7 @@ int main(int argc, char **argv)
     if (!parseargs(argc, argv, a, error))
         return refuse(error);
     registerembeddedfiles(); // the shipped maps, before the slower start-up
-    std::vector<std::string> maps = maplist(a.map);
+    std::vector<std::string> maps = splitlist(a.map);
     std::vector<std::vector<uint8_t>> bytes(maps.size());
     for (size_t i = 0; i < maps.size(); i++) {
         if (!readsimmap(maps[i], bytes[i], error))

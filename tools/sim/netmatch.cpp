@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "maps/maps.h"
 #include "maps/spawn.h"
 #include "net/lobby.h"
 #include "platform/net.h"
-#include "platform/random.h"
 #include "players/player.h"
 #include "sim.h"
 #include "world/world.h"
@@ -29,25 +27,6 @@ int refuse(const std::string &why)
 }
 
 double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-void makelobby(const TSimArgs &a, const std::vector<uint8_t> &bytes, const char *name)
-{
-    // each side draws its own names and colours
-    SeedRandom(a.seed + (ishost ? 0 : 7919));
-    myname = name;
-    myr = myg = myb = 128;
-    enterlobby();
-    loadmapbytes(a.map, bytes);
-    spectating = 1;
-    SetInt(localplayer->obj, LS_SPECTATOR, 1);
-    for (size_t i = 0; i < a.difs.size(); i++) {
-        TPlayerRef p = lobbynewcomputer();
-        if (!p)
-            break;
-        SetInt(p->obj, LS_DIF, a.difs[i]);
-        SetInt(p->obj, LS_TEAM, a.teams[i]);
-    }
-}
 
 int remoteplayers()
 {
@@ -101,7 +80,7 @@ int netmatch(const TSimArgs &a, const std::vector<uint8_t> &bytes)
         if (!ListenHost(host, a.hostport))
             return refuse("cannot listen on port " + std::to_string(a.hostport) + " (in use?)");
         SetHostTimeout(host, LINKMINMS, LINKMAXMS);
-        makelobby(a, bytes, "host");
+        simlobby(a, a.map, bytes, a.seed, "host");
         // the joiner's user and at least one of its computers
         if (!lobbyuntil([](int) { return remoteplayers() >= 2; }, r))
             return refuse("nobody joined port " + std::to_string(a.hostport));
@@ -119,7 +98,8 @@ int netmatch(const TSimArgs &a, const std::vector<uint8_t> &bytes)
         if (!ConnectHost(host, a.joinaddr, a.joinport, JOINWAITMS))
             return refuse("no answer from " + a.joinaddr + ":" + std::to_string(a.joinport));
         SetHostTimeout(host, LINKMINMS, LINKMAXMS);
-        makelobby(a, bytes, "joiner");
+        // each side draws its own names and colours
+        simlobby(a, a.map, bytes, a.seed + 7919, "joiner");
         if (!lobbyuntil([](int res) { return res == LOBBY_START; }, r))
             return refuse("the host went away before the match");
         lobbyhoststart(); // names this machine's computers and their teams

@@ -29,6 +29,8 @@ static std::string fixed(double v, int digits)
 }
 
 static double fps(const TSimResult &r) { return r.wallsec > 0 ? r.frames / r.wallsec : 0; }
+// Wall time per unit and frame over the whole match.
+static double perunit(const TSimResult &r) { return r.unitframes ? r.wallsec * 1e6 / r.unitframes : 0; }
 
 std::string resultjson(const TSimResult &r)
 {
@@ -39,7 +41,7 @@ std::string resultjson(const TSimResult &r)
         o << (i ? "," : "") << quoted(r.winners[i]);
     o << "],\"frames\":" << r.frames << ",\"simulated_s\":" << fixed(r.simsec, 3)
       << ",\"wall_s\":" << fixed(r.wallsec, 3) << ",\"fps\":" << fixed(fps(r), 1)
-      << ",\"peak_units\":" << r.peakunits << ",\"peak_buildings\":" << r.peakbuildings
+      << ",\"us_per_unit_frame\":" << fixed(perunit(r), 3) << ",\"peak_units\":" << r.peakunits << ",\"peak_buildings\":" << r.peakbuildings
       << ",\"path_searches\":" << r.searches << ",\"path_mean_cost\":" << fixed(r.meancost, 2)
       << ",\"replicated_bytes\":" << r.bytes << ",\"players\":[";
     bool first = true;
@@ -77,7 +79,8 @@ void printresult(const TSimResult &r, int json)
     else
         std::printf("winner: %s (%s)\n", r.winner.c_str(), who.c_str());
     std::printf("map %s  seed %u  frames %lld  simulated %.1f s\n", r.map.c_str(), r.seed, r.frames, r.simsec);
-    std::printf("wall %.2f s  %.0f frames/s  %.1fx real time\n", r.wallsec, fps(r), fps(r) / 60);
+    std::printf("wall %.2f s  %.0f frames/s  %.1fx real time  %.2f us per unit and frame\n", r.wallsec, fps(r),
+                fps(r) / 60, perunit(r));
     std::printf("peak units %d  peak buildings %d\n", r.peakunits, r.peakbuildings);
     std::printf("path searches %lld  mean cost %.2f tiles\n", r.searches, r.meancost);
     std::printf("replicated bytes %llu\n", r.bytes);

@@ -183,6 +183,7 @@ TSimResult runsimmatch(const TSimArgs &a, const std::string &map, unsigned seed,
         int units = int(was.units.size()) + norunits;
         int builds = int(was.builds.size()) + norbuildings;
         r.peakunits = std::max(r.peakunits, units);
+        r.unitframes += units;
         r.peakbuildings = std::max(r.peakbuildings, builds);
         if (net) {
             r.peerunits = std::max(r.peerunits, norunits);

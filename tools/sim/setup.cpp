@@ -92,11 +92,11 @@ static void rotatestarts(int rotate)
     }
 }
 
-void setupmatch(const TSimArgs &a, const std::string &map, const std::vector<uint8_t> &bytes,
-                unsigned seed, int rotate)
+void simlobby(const TSimArgs &a, const std::string &map, const std::vector<uint8_t> &bytes, unsigned seed,
+              const char *user)
 {
     SeedRandom(seed);
-    myname = "spectator";
+    myname = user;
     myr = myg = myb = 128;
     enterlobby();
     loadmapbytes(map, bytes);
@@ -110,6 +110,12 @@ void setupmatch(const TSimArgs &a, const std::string &map, const std::vector<uin
         SetInt(p->obj, LS_DIF, a.difs[i]);
         SetInt(p->obj, LS_TEAM, a.teams[i]);
     }
+}
+
+void setupmatch(const TSimArgs &a, const std::string &map, const std::vector<uint8_t> &bytes,
+                unsigned seed, int rotate)
+{
+    simlobby(a, map, bytes, seed, "spectator");
     lobbyhoststart();
     rotatestarts(rotate);
 }

@@ -21,6 +21,7 @@ struct TSimResult {
     long long frames = 0;
     double simsec = 0, wallsec = 0;
     int peakunits = 0, peakbuildings = 0;
+    long long unitframes = 0; // units alive added up over the frames
     long long searches = 0;
     double meancost = 0;
     unsigned long long bytes = 0;
@@ -39,6 +40,10 @@ void simstartup();
 bool readsimmap(const std::string &map, std::vector<uint8_t> &bytes, std::string &error);
 // Start positions a checked map offers.
 int mapspawns(const std::vector<uint8_t> &bytes);
+// The lobby of this machine: the map, the spectating user, the computers
+// of the command line.
+void simlobby(const TSimArgs &a, const std::string &map, const std::vector<uint8_t> &bytes, unsigned seed,
+              const char *user);
 // Sets players up as the lobby does for a match of computers watched by a
 // spectator. `rotate` shifts the start positions by that many places.
 void setupmatch(const TSimArgs &a, const std::string &map, const std::vector<uint8_t> &bytes,

@@ -155,7 +155,7 @@ int tournament(const TSimArgs &a, const std::vector<std::string> &maps,
     std::vector<TJob> jobs;
     for (size_t m = 0; m < maps.size(); m++)
         for (int g = 0; g < a.games; g++)
-            jobs.push_back(TJob{m, g});
+            jobs.push_back(TJob{m, g, 0, -1, ""});
     std::vector<TTally> tallies(maps.size());
     size_t next = 0, done = 0;
     int running = 0;
