@@ -5,6 +5,7 @@
 // next to a naive reference that resends every slot of every object, and an
 // idle scene, also paced at 60 syncs/s for 2 s to show ENet's own keep-alive.
 #include "platform/net_internal.h"
+#include "loopback.h"
 
 #include <sys/socket.h>
 #include <arpa/inet.h>
@@ -25,20 +26,6 @@ static double CpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static int FreePort()
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(fd, (sockaddr *)&a, sizeof a) == 0 && getsockname(fd, (sockaddr *)&a, &len) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
-
 struct Figures {
     double bytespersync = 0, cpusender = 0, cpureceiver = 0, latency = 0;
     int maxlatency = 0;
@@ -48,7 +35,7 @@ struct Figures {
 static Figures Run(bool naive, int moving, int frames, int pacingus = 0)
 {
     Figures f;
-    int port = FreePort();
+    int port = FreeUdpPort();
     auto a = CreateHost(), b = CreateHost();
     if (!ListenHostAt(a, "127.0.0.1", port) || !ConnectHost(b, "127.0.0.1", port, 3000)) {
         std::printf("could not connect on loopback\n");

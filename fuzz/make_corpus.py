@@ -63,6 +63,18 @@ images['png_huge.png'] = png(100000, 100000, 2, [bytes(6)])
 for name, data in images.items():
     write('image_decode', name, data)
 
+# Row decoding and page cutting: six bytes choose the cells, then the picture.
+cuts = {
+    'whole': bytes((0, 0, 0, 0, 0, 1)),
+    'cells_1x1': bytes((1, 1, 0, 5, 1, 0)),
+    'cells_from_2': bytes((1, 2, 2, 3, 2, 1)),
+    'tiny_pages': bytes((2, 1, 0, 15, 3, 0)),
+}
+for cname, prefix in cuts.items():
+    for name, data in images.items():
+        if 'huge' not in name:
+            write('image_rows', cname + '_' + name, prefix + data)
+
 sounds = {
     'mono16.wav': wav(1, 16, 22050, 8),
     'stereo8.wav': wav(2, 8, 11025, 8),
@@ -89,3 +101,16 @@ for name, data in [
     ('extremes', hiscore(b'', -2**31, 2**31 - 1) + hiscore(b'\xff' * 255, 2**31 - 1, -2**31)),
 ]:
     write('hiscores', name, data)
+
+# Map recipes ('X'): short inputs that grow into files with large counts.
+def recipe(w, h, p, sections):
+    out = b'X' + bytes((w, h, p + 8))
+    for (count, tmpl), fields in zip(sections, (2, 2, 6, 8, 9)):
+        out += struct.pack('<H', count) + bytes(tmpl) + bytes(fields - len(tmpl))
+    return out
+write('map_load', 'recipe_full_tables', recipe(200, 200, 4, [(999, (1, 1)), (9999, (2, 3)), (9999, (5, 6, 3, 1, 2, 3)),
+                                                           (9999, (1, 1, 2, 2, 10, 20, 30, 0)),
+                                                           (9999, (3, 3, 0, 0, 90, 1, 2, 3, 1))]))
+write('map_load', 'recipe_over_tables', recipe(50, 50, 2, [(0, ()), (10000, (2, 3))]))
+write('map_load', 'recipe_huge_angle', recipe(50, 50, 2, [(0, ()), (0, ()), (0, ()), (0, ()),
+                                                          (300, (3, 3, 255, 0, 90, 1, 2, 3, 0))]))

@@ -45,9 +45,10 @@ std::shared_ptr<tafis> tafis::cafis(const std::string &text, int r, int g, int b
         return nullptr;
     }
     a->x = 0;
-    a->r = r;
-    a->g = g;
-    a->b = b;
+    // Colours come from other machines too; the fade multiplies them as floats.
+    a->r = std::clamp(r, 0, 255);
+    a->g = std::clamp(g, 0, 255);
+    a->b = std::clamp(b, 0, 255);
     a->y = freerow();
     a->tip = text;
     a->timer = AFISLIFE;

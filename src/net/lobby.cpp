@@ -466,7 +466,9 @@ static void chooser()
 {
     if (ishost && !L.chatting && KeyPressed('F')) {
         choosershown = 1 - choosershown;
-        listmaps();
+        // the list is read again on opening; closing keeps the chosen map
+        if (choosershown)
+            listmaps();
         ClearKeys();
         camy = 0;
     }

@@ -63,6 +63,9 @@ static void namecomputer(TPlayer &p)
     }
     SetString(o, LS_MARK, p.id);
     SetString(o, LS_ALLY, p.Name);
+    // the match's slots leave with the start, so no machine reads the
+    // lobby's colours as death or a start position
+    p.setnetdata();
 }
 
 static void handoutspawns()

@@ -53,8 +53,8 @@ struct TNetLimits {
     int recordspersecond = 200000;          // from one peer
     size_t peerstrings = 2 << 20;           // string bytes one peer's objects hold on the host
     size_t maxqueued = 8 << 20;             // bytes queued to one peer and not yet acknowledged
-    size_t piece = 256 << 10;               // full state sent to a joiner per sync
-    size_t piecewhilequeued = 1 << 20;      // no next piece while more than this waits
+    size_t piece = 64 << 10;                // full state sent to a joiner per sync
+    size_t piecewhilequeued = 256 << 10;    // no next piece while more than this waits
 };
 
 struct TNetObject {

@@ -1,6 +1,7 @@
 #include "players/player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/afis.h"
 #include "platform/clock.h"
@@ -31,6 +32,24 @@ TPlayerRef TPlayer::CPlayer(int StartX, int StartY, int IsComp, int ur, int ug, 
     return p;
 }
 
+// The state another machine publishes for its player.
+void TPlayer::readremote()
+{
+    Money = float(GetInt(obj, 0));
+    id = GetString(obj, 2);
+    // Death is permanent, also when a stalled machine comes back.
+    if (GetInt(obj, 6))
+        IsDead = 1;
+    Name = GetString(obj, 8);
+    StartX = GetInt(obj, 10);
+    StartY = GetInt(obj, 11);
+    totu = GetInt(obj, 13);
+    uppoints = int64_t(GetInt(obj, 14));
+    ur = std::clamp(GetInt(obj, 16), 0, 255);
+    ug = std::clamp(GetInt(obj, 17), 0, 255);
+    ub = std::clamp(GetInt(obj, 18), 0, 255);
+}
+
 int TPlayer::setnetdata()
 {
     if (!obj)
@@ -47,24 +66,16 @@ int TPlayer::setnetdata()
         SetInt(obj, 13, totu);
         SetInt(obj, 14, int32_t(uint32_t(uint64_t(uppoints))));
         SetString(obj, 8, Name);
-        SetFloat(obj, 25, GetFloat(obj, 25) + 1.0f);
+        // Wrapped well below 2^24, where adding 1 to a float changes
+        // nothing and the peers would take the stalled beat for a death.
+        SetFloat(obj, 25, std::fmod(GetFloat(obj, 25) + 1.0f, HEARTBEATWRAP));
         return 0;
     }
-    Money = float(GetInt(obj, 0));
-    id = GetString(obj, 2);
-    // Death is permanent, also when a stalled machine comes back. Slot 6
-    // means death only once the owner publishes its match record (the
-    // heartbeat runs): in the lobby the slot carries the green channel.
-    if (GetInt(obj, 6) && GetFloat(obj, 25) > 0)
-        IsDead = 1;
-    Name = GetString(obj, 8);
-    StartX = GetInt(obj, 10);
-    StartY = GetInt(obj, 11);
-    totu = GetInt(obj, 13);
-    uppoints = int64_t(GetInt(obj, 14));
-    ur = GetInt(obj, 16);
-    ug = GetInt(obj, 17);
-    ub = GetInt(obj, 18);
+    // Until its machine enters the match the object still carries the
+    // lobby's slots (slot 2 "player___", colours where death and the start
+    // position go): none of it is a player's state yet.
+    if (GetString(obj, 2) != "player___")
+        readremote();
     // A machine that closed its objects (or whose link dropped: the layer
     // then closes them) has left. One that publishes nothing new is given
     // up on only after as long as the network layer waits before dropping

@@ -11,6 +11,9 @@
 
 struct TQueue; // a build-queue step of a computer player
 
+// The heartbeat slot counts modulo this, so it always changes.
+constexpr float HEARTBEATWRAP = 1048576; // 2^20
+
 enum {
     STALLMS = 5000,    // a remote player publishing nothing new this long is dead
     PLAYERQUEUE = 200, // entries of q
@@ -69,6 +72,7 @@ struct TPlayer {
                                             const TNetObjectRef &obj);
     int init();
     int setnetdata();
+    void readremote();
     int chooseenemy(const std::shared_ptr<TPlayer> &p);
     int addtower(const TUnitRef &b);
     int addbuilding(const TUnitRef &b);

@@ -25,6 +25,15 @@ float angleto(float x1, float y1, float x2, float y2)
     return d + 270;
 }
 
+int clampint(float v, int lo, int hi)
+{
+    if (!(v > float(lo)))
+        return lo;
+    if (!(v < float(hi)))
+        return hi;
+    return int(v);
+}
+
 float distance(float x1, float y1, float x2, float y2)
 {
     return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));

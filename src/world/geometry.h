@@ -17,5 +17,8 @@ float turntoward(float a, float b, float step);
 // 1 when (x, y) lies in the rectangle, borders included; with boxworld set
 // the point is taken as world and tested on screen.
 int pointinrect(int x, int y, int x1, int y1, int x2, int y2);
+// v truncated toward zero into lo..hi; NaN gives lo. Values from other
+// machines reach grid lookups: a plain int() of a huge float is undefined.
+int clampint(float v, int lo, int hi);
 // Outlines the rectangle with four lines.
 void drawbox(int x1, int y1, int x2, int y2);

@@ -44,7 +44,9 @@ static void recallgroup(int g)
 void controlgroups()
 {
     int g = 0;
-    for (int k = 1; k <= 9; k++) {
+    // Left Shift + 9 is a money key; taking it as group 9 would swallow it.
+    int last = KeyHeld(VK_LSHIFT) ? 8 : 9;
+    for (int k = 1; k <= last; k++) {
         if (KeyHeld(VK_0 + k)) {
             g = k;
             break;

@@ -10,6 +10,7 @@ struct TMatch {
     int chatmode = 0;      // 1 while the chat line is open
     std::string chattext;  // what is typed into it
     int lastsweep = 0;     // Milliseconds of the last tilegrid sweep
+    int shotpending = 0;   // F11 was held: grab the frame once it is drawn
 };
 extern TMatch matchstate;
 

@@ -1,6 +1,7 @@
 #include "world/matchsteps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "assets/assets.h"
@@ -42,17 +43,15 @@ static std::string screenshotname()
     return name;
 }
 
-static int shotpending;
-
-void screenshotkey() { shotpending = KeyHeld(VK_F11); }
+void screenshotkey() { matchstate.shotpending = KeyHeld(VK_F11); }
 
 void takescreenshot()
 {
     // Taken once the frame is drawn: at the frame's start the screen has
     // just been cleared and the picture would be black.
-    if (!shotpending)
+    if (!matchstate.shotpending)
         return;
-    shotpending = 0;
+    matchstate.shotpending = 0;
     auto shot = GrabScreen(0, 0, SCREENW, SCREENH);
     if (shot)
         SavePNG(shot, screenshotname());
@@ -92,6 +91,10 @@ void chatkey()
         m.chattext = "";
     }
     m.chatmode = m.chatmode ? 0 : 1;
+    // What was typed while the line was closed went to the keys, not to it.
+    if (m.chatmode == 1)
+        while (NextChar() != 0) {
+        }
 }
 
 void autopankey()
@@ -171,11 +174,14 @@ void worldpassb()
 
 void moneykeys()
 {
+    // Both presses are taken every frame: a press made while Left Shift was
+    // up must not wait for a later Shift (also the order-queue key) to fire.
+    int zero = KeyPressed(VK_0), nine = KeyPressed(VK_9);
     if (!localplayer || !KeyHeld(VK_LSHIFT))
         return;
-    if (KeyPressed(VK_0))
+    if (zero)
         localplayer->Money = 100000 - localplayer->Money;
-    if (KeyPressed(VK_9) && localplayer->tarpl)
+    if (nine && localplayer->tarpl)
         localplayer->tarpl->Money += 100;
 }
 
@@ -186,7 +192,9 @@ void occupancysweep()
             const TUnitRef &u = tilegrid[i][j];
             if (!u)
                 continue;
-            int px = int(u->x), py = int(u->y);
+            // Compared as floats: a position far off the map (or NaN) is
+            // simply outside, with no out-of-range conversion.
+            float px = std::trunc(u->x), py = std::trunc(u->y);
             float pad = 30 * u->sz;
             bool inside = 30 * i - pad <= px && px <= 30 * i + 30 + pad && 30 * j - pad <= py &&
                           py <= 30 * j + 30 + pad;

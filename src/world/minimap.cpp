@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/draw.h"
+#include "world/geometry.h"
 #include "world/world.h"
 
 void plotminimap(float x, float y, float size, int r, int g, int b)
@@ -11,8 +12,8 @@ void plotminimap(float x, float y, float size, int r, int g, int b)
         return;
     float m = 30 * size;
     float sx = 100.0f / mapw / 30, sy = 100.0f / maph / 30;
-    int i0 = std::max(0, int(x * sx - m * sx / 2)), i1 = std::min(99, int(x * sx + m * sx / 2 + 1));
-    int j0 = std::max(0, int(y * sy - m * sy / 2)), j1 = std::min(99, int(y * sy + m * sy / 2 + 1));
+    int i0 = clampint(x * sx - m * sx / 2, 0, 100), i1 = clampint(x * sx + m * sx / 2 + 1, -1, 99);
+    int j0 = clampint(y * sy - m * sy / 2, 0, 100), j1 = clampint(y * sy + m * sy / 2 + 1, -1, 99);
     for (int j = j0; j <= j1; j++)
         for (int i = i0; i <= i1; i++) {
             uint8_t *p = PixelPtr(minimap, i, j);

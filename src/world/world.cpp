@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "units/path.h"
+#include "world/geometry.h"
 #include "world/hud.h"
 
 int mapw = 200, maph = 200;
@@ -119,9 +120,9 @@ void settile(int i, int j, const TUnitRef &u)
 
 TList *cellat(float x, float y)
 {
-    if (x < 0 || y < 0)
+    if (!(x >= 0 && y >= 0)) // NaN too
         return nullptr;
-    int i = int(x / CELLSIZE), j = int(y / CELLSIZE);
+    int i = clampint(x / CELLSIZE, 0, GRIDSIZE), j = clampint(y / CELLSIZE, 0, GRIDSIZE);
     if (!ingrid(i, j))
         return nullptr;
     return &cells[i][j];

@@ -39,6 +39,22 @@ TEST_F(Dispatch, PlayerAndAfisRowsMakeTheirReplicas)
     EXPECT_EQ(GetString(afises[1]->obj, netkind), "") << "never published again";
 }
 
+// Colours from another machine end up in float arithmetic when the line
+// fades: they are kept in 0..255 on receipt.
+TEST_F(Dispatch, AfisColoursAreClampedOnReceipt)
+{
+    auto a = tagged("afis");
+    SetString(a, 0, "loud");
+    SetInt(a, 1, 2000000000);
+    SetInt(a, 2, -7);
+    SetFloat(a, 3, 1e30f);
+    dispatchobject(a);
+    ASSERT_NE(afises[1], nullptr);
+    EXPECT_EQ(afises[1]->r, 255);
+    EXPECT_EQ(afises[1]->g, 0);
+    EXPECT_EQ(afises[1]->b, 255);
+}
+
 TEST_F(Dispatch, UnknownClosedAndLobbyObjectsMakeNothing)
 {
     dispatchobject(tagged(""));
@@ -84,14 +100,17 @@ TEST_F(Dispatch, RemotePlayerAndChatArriveOverLoopback)
     CloseHost(other);
 }
 
-// Leaving with F7 marks the local record dead where the others can see it:
-// through its slot, or at the latest by the stalled heartbeat.
+// Leaving with F7 marks the local record dead where the others can see it,
+// through its slot, not only by its objects closing or its heartbeat
+// stalling.
 TEST_F(Dispatch, PeersSeeTheLeavingPlayerDead)
 {
     auto other = CreateHost();
     int port = FreePort();
-    ASSERT_EQ(ListenHostAt(host, "127.0.0.1", port), 1);
-    ASSERT_EQ(JoinHost(host, other, port), 1);
+    // The leaver joined the other machine's game, as a player's machine
+    // joins the host's; leaving, it waits for the host to take its last sync.
+    ASSERT_EQ(ListenHostAt(other, "127.0.0.1", port), 1);
+    ASSERT_EQ(JoinHost(other, host, port), 1);
     localplayer = TPlayer::CPlayer(300, 300, 0, 1, 2, 3, 0, 0, nullptr);
     localplayer->id = "leaver";
     localplayer->setnetdata();
@@ -112,13 +131,8 @@ TEST_F(Dispatch, PeersSeeTheLeavingPlayerDead)
     InputKeyDown(VK_F7);
     EXPECT_EQ(matchframe(), 0);
     endmatch();
-    int reads = 0;
-    while (!mirror.IsDead && reads < 200) {
-        SyncHost(other);
-        mirror.setnetdata();
-        reads++;
-    }
+    EXPECT_TRUE(SyncUntil({other}, [&] { return GetInt(seen, 6) == 1; }));
+    mirror.setnetdata();
     EXPECT_EQ(mirror.IsDead, 1);
-    EXPECT_LE(reads, 102);
     CloseHost(other);
 }

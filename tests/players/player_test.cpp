@@ -2,6 +2,7 @@
 
 #include "frontend/afis.h"
 #include "platform/headless/headless.h"
+#include "platform/net_helpers.h"
 #include "players/player.h"
 #include "players/upgrade.h"
 
@@ -209,6 +210,7 @@ TEST_F(Player, UpgradeCapsAndRemovalOrder)
     EXPECT_EQ(p->spe, 3);
     removeupgrade(p.get(), &speed);
     EXPECT_NEAR(p->OvSpeed, 1.30, 1e-4);
+    EXPECT_EQ(p->noupg, 2);
 
     struct Case { int utype; } on_off[] = {{2}, {3}};
     for (auto c : on_off) {
@@ -237,7 +239,10 @@ TEST_F(Player, UpgradeCapsAndRemovalOrder)
         removeupgrade(p.get(), &life);
     EXPECT_EQ(p->lif, 0);
     EXPECT_FLOAT_EQ(p->OvLife, 1.0f);
-    EXPECT_GE(p->noupg, 0);
+    EXPECT_EQ(p->noupg, 0);
+    removeupgrade(p.get(), &life); // one removal too many
+    EXPECT_EQ(p->noupg, 0) << "never below zero";
+    EXPECT_EQ(p->lif, 0);
 }
 
 TEST_F(Player, RemoteRecordDiesOnlyAfterFiveSecondsUnchanged)
@@ -262,6 +267,28 @@ TEST_F(Player, RemoteRecordDiesOnlyAfterFiveSecondsUnchanged)
     EXPECT_EQ(p->ChStrat, 1);
     ASSERT_GE(noafises, 1);
     EXPECT_EQ(afises[noafises]->tip, "far left the match");
+}
+
+TEST_F(Player, RemoteRecordIgnoresLobbySlotsUntilItsMachineStarts)
+{
+    // a lobby object: its green (slot 6) and difficulty/spectator slots
+    // (10, 11) are no player's death or start position
+    auto o = CreateObject(host);
+    SetString(o, 2, "player___");
+    SetInt(o, 6, 200);
+    SetInt(o, 10, 3);
+    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 0);
+    EXPECT_EQ(p->StartX, 0);
+    // its machine starts: the match slots count
+    SetString(o, 2, "Joe");
+    SetInt(o, 6, 0);
+    SetInt(o, 10, 600);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 0);
+    EXPECT_EQ(p->StartX, 600);
+    EXPECT_EQ(p->id, "Joe");
 }
 
 TEST_F(Player, RemoteRecordWhoseObjectClosedLeftTheMatch)
@@ -298,4 +325,83 @@ TEST_F(Player, LocalRecordPublishesItsSlots)
     EXPECT_EQ(GetInt(p->obj, 14), 7);
     EXPECT_EQ(GetInt(p->obj, 17), 20);
     EXPECT_FLOAT_EQ(GetFloat(p->obj, 25), 2.0f);
+}
+
+// A computer re-plans (ChStrat 1) until every opponent that chose it since
+// its last change has re-planned too (na caught up with n).
+TEST_F(Player, ReplanningEndsWhenTheCountsMeet)
+{
+    const struct { int na, n, chstrat, nafter; } cases[] = {{2, 2, 0, 0}, {3, 2, 1, 2}, {0, 0, 0, 0}};
+    for (auto c : cases) {
+        auto p = local();
+        p->na = c.na;
+        p->n = c.n;
+        p->UPDATE();
+        EXPECT_EQ(p->ChStrat, c.chstrat) << c.na << " " << c.n;
+        EXPECT_EQ(p->n, c.nafter) << c.na << " " << c.n;
+    }
+}
+
+// The heartbeat must change on every update, also after days of play: past
+// 2^24 adding 1 to a float changes nothing.
+TEST_F(Player, HeartbeatAlwaysChanges)
+{
+    const struct { float from, to; } cases[] = {
+        {0, 1}, {HEARTBEATWRAP - 2, HEARTBEATWRAP - 1}, {HEARTBEATWRAP - 1, 0}, {16777216.0f, 0}};
+    for (auto c : cases) {
+        auto p = local();
+        SetFloat(p->obj, 25, c.from);
+        p->UPDATE();
+        EXPECT_FLOAT_EQ(GetFloat(p->obj, 25), c.to) << c.from;
+    }
+}
+
+// What one machine's record publishes, another machine's copy of it reads:
+// two hosts in this process over loopback.
+TEST_F(Player, RemoteRecordReadsWhatTheOwnerWrote)
+{
+    auto other = CreateHost();
+    int port = FreePort();
+    ASSERT_EQ(ListenHostAt(host, "127.0.0.1", port), 1);
+    ASSERT_EQ(JoinHost(host, other, port), 1);
+    auto p = local(60, 90);
+    p->id = "owner";
+    p->Name = "team 2";
+    p->Money = 123.9f;
+    p->IsDead = 1;
+    p->totu = 12;
+    p->ur = 300; // out of range: the reader keeps colours in 0..255
+    p->ug = 20;
+    p->ub = -5;
+    p->uppoints = (int64_t(5) << 32) + 0xFFFFFFF0; // low 32 bits: -16 when signed
+    p->setnetdata();
+    TNetObjectRef seen;
+    SyncUntil({host, other}, [&] {
+        for (auto &o : HostObjects(other, HOSTOBJ_ALL))
+            if (GetString(o, 2) == "owner" && GetInt(o, 6) == 1)
+                seen = o;
+        return seen != nullptr;
+    });
+    ASSERT_NE(seen, nullptr);
+    TPlayer copy;
+    copy.IsRemote = 1;
+    copy.obj = seen;
+    copy.setnetdata();
+    const struct { const char *field; int64_t got, want; } ints[] = {
+        {"Money", int64_t(copy.Money), 123},
+        {"IsDead", copy.IsDead, 1},
+        {"StartX", copy.StartX, 60},
+        {"StartY", copy.StartY, 90},
+        {"totu", copy.totu, 12},
+        {"uppoints", copy.uppoints, -16},
+        {"ur", copy.ur, 255},
+        {"ug", copy.ug, 20},
+        {"ub", copy.ub, 0},
+    };
+    for (auto f : ints)
+        EXPECT_EQ(f.got, f.want) << f.field;
+    EXPECT_FLOAT_EQ(copy.Money, 123);
+    EXPECT_EQ(copy.id, "owner");
+    EXPECT_EQ(copy.Name, "team 2");
+    CloseHost(other);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "world/geometry.h"
 #include "world/world.h"
 
@@ -55,4 +58,15 @@ TEST(Geometry, PointInRectBordersAndBoxworld)
     EXPECT_EQ(pointinrect(15, 15, 10, 10, 20, 20), 0);
     boxworld = 0;
     camx = camy = 0;
+}
+
+TEST(Geometry, ClampIntTruncatesIntoTheRangeWithoutOverflow)
+{
+    const struct { float v; int want; } cases[] = {
+        {5.9f, 5}, {-5.9f, -5}, {0, 0},  {-10, -10}, {10, 10}, {-11, -10},
+        {11, 10},  {1e30f, 10}, {-1e30f, -10}, {INFINITY, 10}, {-INFINITY, -10}, {NAN, -10}};
+    for (auto c : cases)
+        EXPECT_EQ(clampint(c.v, -10, 10), c.want) << c.v;
+    EXPECT_EQ(clampint(3e9f, INT_MIN, INT_MAX), INT_MAX);
+    EXPECT_EQ(clampint(-3e9f, INT_MIN, INT_MAX), INT_MIN);
 }

@@ -53,13 +53,58 @@ TEST_F(Match, KirpaAddsMoneyAndEnergyAndIsStillShown)
     EXPECT_EQ(afises[1]->r, 200);
 }
 
+// A building that counts its updates: the world pass reached it.
+struct CountingBuilding : TUnit {
+    int updates = 0;
+    void Update() override { updates++; }
+};
+
 TEST_F(Match, ChatLineIgnoresBuildKeysButTheWorldRuns)
 {
+    auto b = std::make_shared<CountingBuilding>();
+    tableadd(buildings, nobuildings, TUnitRef(b));
     tap(VK_RETURN);
-    type("hello world");
+    float beat = GetFloat(localplayer->obj, 25), fade = matchstate.fade;
+    int before = b->updates;
+    const struct { int vk; char c; } buildkeys[] = {
+        {VK_A + 'b' - 'a', 'b'}, {VK_A + 's' - 'a', 's'}, {VK_A + 'f' - 'a', 'f'},
+        {VK_A + 'g' - 'a', 'g'}, {VK_A + 'd' - 'a', 'd'}};
+    for (auto k : buildkeys) {
+        InputKeyDown(k.vk);
+        InputChar(k.c);
+        frames(1);
+        InputKeyUp(k.vk);
+    }
+    EXPECT_EQ(matchstate.chattext, "bsfgd");
+    // Nothing placed, nothing paid; and no press is left over for the build
+    // keys to act on once the line closes.
+    EXPECT_EQ(nobuildings, 1);
+    EXPECT_EQ(canplace, 1);
+    EXPECT_FLOAT_EQ(localplayer->Money, 230);
+    EXPECT_FLOAT_EQ(localplayer->energy, 0);
+    for (auto k : buildkeys)
+        EXPECT_EQ(KeyPressed(k.vk), 0) << char(k.c);
+    // The world ran: buildings, players and the fade moved on every frame.
+    EXPECT_EQ(b->updates, before + 5);
+    EXPECT_FLOAT_EQ(GetFloat(localplayer->obj, 25), beat + 5);
+    EXPECT_LT(matchstate.fade, fade);
     tap(VK_RETURN);
-    EXPECT_EQ(shown("hello world"), 1);
+    EXPECT_EQ(shown("bsfgd"), 1);
     EXPECT_EQ(matchstate.chatmode, 0);
+}
+
+TEST_F(Match, CharactersTypedBeforeOpeningAreNotText)
+{
+    InputKeyDown(VK_A + 1);
+    InputChar('b');
+    frames(1);
+    InputKeyUp(VK_A + 1);
+    frames(3);
+    tap(VK_RETURN);
+    frames(2);
+    EXPECT_EQ(matchstate.chattext, "");
+    type("x");
+    EXPECT_EQ(matchstate.chattext, "x");
 }
 
 TEST_F(Match, F12TogglesAutopanOnlyForSpectators)
@@ -164,6 +209,7 @@ TEST_F(Match, AttackMoveFlipsOncePerKeyDown)
 
 struct ClickCase {
     int gap; // ms between the two presses
+    int owned; // the clicked unit is the local player's
     int selected;
 };
 
@@ -187,6 +233,7 @@ TEST_P(DoubleClick, SecondPressWithin200msSelectsTheKind)
         return u;
     };
     auto clicked = make("mitra", 315, 1);
+    clicked->compowned = GetParam().owned;
     auto other = make("mitra", 500, 1);
     auto offscreen = make("mitra", 900, 1);
     auto waiting = make("mitra", 400, 0);
@@ -203,7 +250,7 @@ TEST_P(DoubleClick, SecondPressWithin200msSelectsTheKind)
     InputMouseDown(1);
     frames(1);
     InputMouseUp(1);
-    EXPECT_EQ(clicked->selected, GetParam().selected);
+    EXPECT_EQ(clicked->selected, GetParam().selected && GetParam().owned);
     EXPECT_EQ(other->selected, GetParam().selected);
     EXPECT_EQ(offscreen->selected, 0);
     EXPECT_EQ(waiting->selected, 0);
@@ -211,7 +258,8 @@ TEST_P(DoubleClick, SecondPressWithin200msSelectsTheKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, DoubleClick,
-                         ::testing::Values(ClickCase{150, 1}, ClickCase{250, 0}));
+                         ::testing::Values(ClickCase{150, 1, 1}, ClickCase{250, 1, 0},
+                                           ClickCase{150, 0, 0}));
 
 TEST_F(Match, ControlGroupsStoreAndRecallBarracks)
 {
@@ -243,6 +291,24 @@ TEST_F(Match, ControlGroupsStoreAndRecallBarracks)
     EXPECT_EQ(nselected, 0);
 }
 
+// The press that was down when a group was recalled opens no selection box,
+// which would otherwise deselect what the recall just selected.
+TEST_F(Match, RecallWithTheButtonDownOpensNoBox)
+{
+    auto b = std::make_shared<TUnit>();
+    b->unittype = "baracks";
+    groups[2][1] = b;
+    groupsize[2][0] = 1;
+    InputPointer(300, 200);
+    InputMouseDown(1);
+    InputKeyDown(VK_0 + 2);
+    frames(1);
+    EXPECT_EQ(b->selected, 1);
+    InputPointer(400, 300);
+    frames(2);
+    EXPECT_EQ(dragging, 0);
+}
+
 TEST_F(Match, StoringWithNothingSelectedStoresAnEmptyGroup)
 {
     groupsize[4][0] = 2;
@@ -267,10 +333,12 @@ TEST_F(Match, SelectionBoxFollowsTheDrag)
     EXPECT_EQ(seltop, 400);
     EXPECT_EQ(selright, 600);
     EXPECT_EQ(selbottom, 550);
-    // Dragged over the minimap the box stays open.
+    // Dragged over the minimap the box stays open and the view stays put.
     InputPointer(50, 430);
     frames(1);
     EXPECT_EQ(dragging, 1);
+    EXPECT_EQ(camx, -300);
+    EXPECT_EQ(camy, -300);
     InputMouseUp(1);
     frames(1);
     EXPECT_EQ(dragging, 0);
@@ -288,6 +356,28 @@ TEST_F(Match, PressOnTheMinimapMovesTheViewWithoutABox)
     EXPECT_EQ(dragx1, 50 - camx);
 }
 
+TEST_F(Match, MinimapPressIsIgnoredWhileABoxIsOpenOrAfterARecall)
+{
+    // (x, y): the world point where the press began.
+    const struct { const char *what; int dragging, nodrag, x, y; } cases[] = {
+        {"box open", 1, 0, 500, 500}, {"press taken by a recall", 0, 1, 350, 730}};
+    for (auto c : cases) {
+        camx = camy = -300;
+        dragx1 = c.x;
+        dragy1 = c.y;
+        dragging = c.dragging;
+        nodrag = c.nodrag;
+        clickstate = 0; // not the second press of a double click
+        InputPointer(50, 430);
+        InputMouseDown(1);
+        frames(1);
+        EXPECT_EQ(camx, -300) << c.what;
+        EXPECT_EQ(camy, -300) << c.what;
+        InputMouseUp(1);
+        frames(1);
+    }
+}
+
 TEST_F(Match, NodragBlocksTheBoxUntilRelease)
 {
     InputPointer(300, 200);
@@ -298,6 +388,21 @@ TEST_F(Match, NodragBlocksTheBoxUntilRelease)
     InputMouseUp(1);
     frames(1);
     EXPECT_EQ(nodrag, 0);
+}
+
+TEST_F(Match, WorldPassRecountsUnitsAndTrimsTheBuildingTable)
+{
+    localplayer->totu = 7; // the units count themselves again every frame
+    for (int i = 0; i < 4; i++)
+        tableadd(buildings, nobuildings, std::make_shared<TUnit>());
+    tableclear(buildings, 2);
+    tableclear(buildings, 3);
+    tableclear(buildings, 4);
+    frames(1);
+    EXPECT_EQ(localplayer->totu, 0);
+    EXPECT_EQ(nobuildings, 1) << "the trailing empty entries are cut";
+    frames(1);
+    EXPECT_EQ(GetInt(localplayer->obj, 13), 0) << "and the others see the count";
 }
 
 TEST_F(Match, OccupancySweepClearsDeadAndDepartedUnits)
@@ -324,13 +429,42 @@ TEST_F(Match, OccupancySweepClearsDeadAndDepartedUnits)
     EXPECT_EQ(tileat(5, 5), big);
 }
 
-TEST_F(Match, MoneyKeys)
+struct MoneyCase {
+    const char *what;
+    int digit;
+    int shiftfirst; // Left Shift held when the digit goes down
+    float mine, enemys;
+};
+static void PrintTo(const MoneyCase &c, std::ostream *os) { *os << c.what; }
+
+class MoneyKeys : public MatchTest, public ::testing::WithParamInterface<MoneyCase> {};
+
+// The digit goes down (with or without Shift), then Shift is held for a
+// frame of its own: only Shift held with the digit pressed counts.
+TEST_P(MoneyKeys, OnlyShiftHeldWithTheDigitCounts)
 {
-    InputKeyDown(VK_LSHIFT);
-    InputKeyDown(VK_0);
+    const MoneyCase &c = GetParam();
+    auto enemy = TPlayer::CPlayer(900, 900, 1, 1, 1, 1, 1, 0, nullptr);
+    localplayer->tarpl = enemy;
+    if (c.shiftfirst)
+        InputKeyDown(VK_LSHIFT);
+    InputKeyDown(c.digit);
     frames(1);
-    EXPECT_FLOAT_EQ(localplayer->Money, 100000 - 230);
+    InputKeyUp(c.digit);
+    InputKeyDown(VK_LSHIFT);
+    frames(1);
+    InputKeyUp(VK_LSHIFT);
+    frames(1);
+    EXPECT_FLOAT_EQ(localplayer->Money, c.mine) << c.what;
+    EXPECT_FLOAT_EQ(enemy->Money, c.enemys) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoneyKeys,
+    ::testing::Values(MoneyCase{"shift+0 flips the local money", VK_0, 1, 100000 - 230, 230},
+                      MoneyCase{"0 then shift does nothing", VK_0, 0, 230, 230},
+                      MoneyCase{"shift+9 pays the enemy", VK_9, 1, 230, 330},
+                      MoneyCase{"9 then shift does nothing", VK_9, 0, 230, 230}));
 
 TEST_F(Match, F7LeavesAndTearsTheMatchDown)
 {
@@ -398,6 +532,24 @@ TEST_F(Match, AutopanCyclesThroughLivingPlayersEveryTenSeconds)
     frames(200);
     EXPECT_NEAR(320 - camx, panx, 40);
     EXPECT_NEAR(240 - camy, pany, 40);
+}
+
+TEST_F(Match, AutopanFollowsAnAttackingComputer)
+{
+    auto c = TPlayer::CPlayer(1200, 900, 1, 1, 1, 1, 1, 0, nullptr);
+    c->tarpl = localplayer; // a computer with an enemy keeps its attack state
+    c->atk = 1;
+    c->xa = 1500;
+    c->ya = 1300;
+    autopan = 1;
+    HeadlessAdvanceClock(2501);
+    frames(1);
+    EXPECT_EQ(panplayer, c);
+    EXPECT_EQ(panx, 1500);
+    EXPECT_EQ(pany, 1300);
+    HeadlessAdvanceClock(10001);
+    frames(1);
+    EXPECT_EQ(panplayer, c) << "the ten-second round waits while it attacks";
 }
 
 TEST_F(Match, ChatLinesAreShownAndAgeEveryFrame)

@@ -1,5 +1,7 @@
 #include "world/worldfixture.h"
 
+#include <cmath>
+
 #include "platform/draw.h"
 #include "units/unit.h"
 
@@ -59,6 +61,14 @@ TEST_F(Tables, GridAccessIsBounded)
     EXPECT_EQ(cellat(-1, 10), nullptr);
     EXPECT_EQ(cellat(119, 121), &cells[0][1]);
     EXPECT_EQ(cellat(30 * 201 * 5, 0), nullptr);
+    // Replicated positions can be anything a float holds.
+    const float last = GRIDSIZE * CELLSIZE - 0.5f;
+    EXPECT_EQ(cellat(last, last), &cells[GRIDSIZE - 1][GRIDSIZE - 1]);
+    const float bad[] = {GRIDSIZE * CELLSIZE, 1e30f, -1e30f, INFINITY, -INFINITY, NAN};
+    for (float v : bad) {
+        EXPECT_EQ(cellat(v, 10), nullptr) << v;
+        EXPECT_EQ(cellat(10, v), nullptr) << v;
+    }
 }
 
 TEST_F(Tables, MatchEndResetsCountsAndGridsOverTheMap)

@@ -80,6 +80,7 @@ static void reply(httplib::Response &res, int status, const std::string &body)
 
 void listdsetup(httplib::Server &srv, TListdStore *st)
 {
+    srv.set_tcp_nodelay(true); // answers are one small write: no waiting for ACKs
     srv.set_read_timeout(5, 0);
     srv.set_write_timeout(5, 0);
     srv.set_keep_alive_timeout(5);

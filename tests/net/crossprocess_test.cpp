@@ -1,0 +1,103 @@
+// Three machines in three processes on loopback, each driven through the
+// real screens (tests/net/process/mp_role.cpp): the host picks a map and
+// adds a computer, the joined user changes colour and team and chats, the
+// watcher only watches; all start one match. Then the joined process is
+// killed and the others say it left and go on.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/net_helpers.h"
+
+namespace {
+
+pid_t Start(const std::string &role, int port, const std::string &dir, int frames)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string p = std::to_string(port), f = std::to_string(frames);
+        execl(MP_ROLE, MP_ROLE, role.c_str(), p.c_str(), dir.c_str(), f.c_str(), (char *)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string Said(const std::string &dir, const std::string &role)
+{
+    std::ifstream in(dir + "/" + role + ".txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Waits (really, at most `seconds`) until every role said `what`.
+bool AllSaid(const std::string &dir, std::initializer_list<const char *> roles, const std::string &what, int seconds)
+{
+    for (int i = 0; i < seconds * 10; i++) {
+        bool all = true;
+        for (const char *r : roles)
+            all = all && Said(dir, r).find(what) != std::string::npos;
+        if (all)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+int Reap(pid_t pid, int seconds)
+{
+    for (int i = 0; i < seconds * 10; i++) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -2;
+}
+
+TEST(CrossProcess, HostJoinedAndWatcherPlayOneMatchAndOneLeaves)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / ("mp_cross_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int port = FreePort();
+    pid_t host = Start("host", port, dir, 3000);
+    ASSERT_TRUE(AllSaid(dir, {"host"}, "lobby: entered", 20));
+    pid_t joined = Start("joined", port, dir, 3000);
+    pid_t watcher = Start("watcher", port, dir, 3000);
+
+    EXPECT_TRUE(AllSaid(dir, {"host", "joined", "watcher"}, "frame 200", 60));
+    std::string h = Said(dir, "host"), j = Said(dir, "joined"), w = Said(dir, "watcher");
+    EXPECT_NE(h.find("map: crossroads"), std::string::npos) << h;
+    EXPECT_NE(h.find("chat seen; joe on team 2"), std::string::npos) << h;
+    EXPECT_NE(j.find("map: crossroads"), std::string::npos) << j;
+    EXPECT_NE(j.find("name team 2 id Joe"), std::string::npos) << j;
+    EXPECT_NE(w.find("dead 1 name team 1 id Eve"), std::string::npos) << w;
+    EXPECT_NE(w.find("match: started at 0,0"), std::string::npos) << "a watcher has no place: " << w;
+    // host, computer and watcher on the joined machine; host, computer and
+    // joined user on the watcher's; the two users on the host's
+    EXPECT_NE(j.find("frame 200 remote players 3"), std::string::npos) << j;
+    EXPECT_NE(w.find("frame 200 remote players 3"), std::string::npos) << w;
+    EXPECT_NE(h.find("frame 200 remote players 2"), std::string::npos) << h;
+
+    kill(joined, SIGKILL);
+    waitpid(joined, nullptr, 0);
+    EXPECT_TRUE(AllSaid(dir, {"host", "watcher"}, "left: Joe", 30));
+    EXPECT_EQ(Reap(host, 30), 0);
+    EXPECT_EQ(Reap(watcher, 30), 0);
+    EXPECT_NE(Said(dir, "host").find("done"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// One machine of a cross-process match, driven through the real screens on
+// the headless backend with injected input. Roles:
+//   host PORT DIR     hosts, picks "crossroads", adds a computer, starts once
+//                     the other two are in and the joined user changed team
+//   joined PORT DIR   joins as "Joe", changes colour and team, chats
+//   watcher PORT DIR  joins as "Eve" and only watches
+// Each writes what it saw to DIR/ROLE.txt, line by line as it happens, and
+// plays match frames (about 60 per second) until it has run `frames` of them
+// (argument 4, default 600); then it ends with status 0.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "world/imagesfixture.h"
+
+#include "assets/assets.h"
+#include "frontend/afis.h"
+#include "frontend/textbox.h"
+#include "maps/install.h"
+#include "maps/maps.h"
+#include "net/connect.h"
+#include "net/hostjoin.h"
+#include "net/lobby.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "players/player.h"
+#include "world/match.h"
+#include "world/world.h"
+
+static FILE *out;
+static std::string role;
+
+static void say(const std::string &line)
+{
+    fprintf(out, "%s\n", line.c_str());
+    fflush(out);
+}
+
+static void pace() { std::this_thread::sleep_for(std::chrono::milliseconds(16)); }
+
+static int pressed(int (*frame)(), int x, int y)
+{
+    InputPointer(x, y);
+    InputMouseDown(1);
+    int r = frame();
+    InputMouseUp(1);
+    InputPointer(620, 300);
+    return r;
+}
+
+static int lobbyclick(int x, int y) { return pressed(lobbyframe, x, y); }
+
+static void key(int vk)
+{
+    InputKeyDown(vk);
+    lobbyframe();
+    InputKeyUp(vk);
+}
+
+static int sawtext(const std::string &text)
+{
+    for (int i = 1; i <= tablelast(afises, noafises); i++)
+        if (afises[i] && afises[i]->tip == text)
+            return 1;
+    return 0;
+}
+
+static int remoteplayers()
+{
+    int n = 0;
+    for (int i = 1; i <= tablelast(players, noplayers); i++)
+        n += players[i] && players[i]->IsRemote;
+    return n;
+}
+
+static std::string remotestates()
+{
+    std::string s;
+    for (int i = 1; i <= tablelast(players, noplayers); i++)
+        if (players[i] && players[i]->IsRemote)
+            s += "[" + players[i]->id + " dead " + std::to_string(players[i]->IsDead) + " state " +
+                 std::to_string(ObjectState(players[i]->obj)) + "]";
+    return s;
+}
+
+// Host/join frames until the lobby; 0 when it never came.
+static int reachlobby(int x, int y, const std::string &name)
+{
+    enterhostjoin();
+    hostjoin.namebox->text = name;
+    hostjoin.addressbox->text = "127.0.0.1";
+    int r = pressed(hostjoinframe, x, y);
+    for (int i = 0; i < 2000 && r == SCREEN_ON; i++) {
+        pace();
+        r = hostjoinframe();
+    }
+    return r == SCREEN_LOBBY;
+}
+
+static int hostlobby()
+{
+    int phase = 0, r = LOBBY_ON;
+    for (int i = 0; i < 4000 && r == LOBBY_ON; i++, pace()) {
+        if (phase == 0 && lobbyrowshown(2) && lobbyrowshown(3)) {
+            say("lobby: all in");
+            key('F');
+            phase = 1;
+        } else if (phase == 1 && nofiles > 0) {
+            lobbyclick(300, 10); // crossroads, the first of the sorted list: marked
+            lobbyclick(300, 10); // loaded, and sent to the others
+            key('F');
+            say("map: " + (chosenmap ? chosenmap->name : std::string("none")));
+            phase = 2;
+        } else if (phase == 2 && chooserfade == 0) {
+            lobbyclick(500, 100);
+            say("players: " + std::to_string(lobbycount));
+            phase = 3;
+        } else if (phase == 3 && sawtext("hello from joe")) {
+            int joeteam = 0;
+            for (int k = 2; k <= LOBBYROWS; k++)
+                if (lobbyrowshown(k) && lobbystate.rows[k].name == "Joe")
+                    joeteam = lobbystate.rows[k].team;
+            if (joeteam == 2) {
+                say("chat seen; joe on team 2");
+                r = lobbyclick(320, 90);
+                phase = 4;
+                continue;
+            }
+        }
+        r = lobbyframe();
+    }
+    return r;
+}
+
+static int joinedlobby()
+{
+    int phase = 0, r = LOBBY_ON;
+    for (int i = 0; i < 4000 && r == LOBBY_ON; i++, pace()) {
+        if (phase == 0 && chosenmap && mapplayers == 4 && nomines > 0) {
+            say("map: " + chosenmap->name);
+            if (role == "joined") {
+                lobbyclick(470, 170); // own colour
+                lobbyclick(320, 170); // own team: 2
+                key(VK_RETURN);
+                for (char c : std::string("hello from joe")) {
+                    InputChar(c);
+                    lobbyframe();
+                }
+                key(VK_RETURN);
+            } else {
+                lobbyclick(140, 100); // only watch
+            }
+            phase = 1;
+        }
+        r = lobbyframe();
+    }
+    return r;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 4)
+        return 2;
+    role = argv[1];
+    int port = atoi(argv[2]);
+    std::string dir = argv[3];
+    int frames = argc > 4 ? atoi(argv[4]) : 600;
+    if (chdir(dir.c_str()) != 0)
+        return 2;
+    out = fopen((role + ".txt").c_str(), "w");
+    if (!out)
+        return 2;
+    UseBackend(BackendKind::Headless);
+    OpenDisplay(640, 480, 0, 60);
+    initworld();
+    resetworld();
+    loadimages({"start.bmp", "hostgameim.bmp", "joingameim.bmp", "vxservim.bmp", "mapbar.bmp", "spectateim.bmp",
+                "addcomputer.bmp", "playercolor.bmp", "close.bmp"});
+    SeedRandom(role == "host" ? 1 : role == "joined" ? 2 : 3);
+    gameport = port;
+    myr = 128;
+    myg = 255;
+    myb = 128;
+    if (role == "host")
+        installmaps();
+    int in = role == "host" ? reachlobby(320, 200, "Host") : reachlobby(320, 280, role == "joined" ? "Joe" : "Eve");
+    say(in ? "lobby: entered" : "lobby: never reached");
+    if (!in)
+        return 1;
+    enterlobby();
+    int r = role == "host" ? hostlobby() : joinedlobby();
+    say("lobby: " + std::to_string(r));
+    if (r != LOBBY_START)
+        return 1;
+    startmatch();
+    say("match: started at " + std::to_string(localplayer->StartX) + "," + std::to_string(localplayer->StartY) +
+        " dead " + std::to_string(localplayer->IsDead) + " name " + localplayer->Name + " id " + localplayer->id);
+    int told = 0;
+    for (int i = 1; i <= frames; i++) {
+        matchframe();
+        pace();
+        if (i % 100 == 0)
+            say("frame " + std::to_string(i) + " remote players " + std::to_string(remoteplayers()) + " runits " +
+                std::to_string(norunits) + " rbuildings " + std::to_string(norbuildings) + " " + remotestates());
+        for (int k = 1; k <= tablelast(players, noplayers); k++) {
+            TPlayerRef p = players[k];
+            if (!told && p && p->IsRemote && sawtext(p->id + " left the match")) {
+                say("left: " + p->id);
+                frames = i + 60; // a second more, then done
+                told = 1;
+            }
+        }
+    }
+    say("done");
+    fclose(out);
+    return 0;
+}
