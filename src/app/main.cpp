@@ -4,11 +4,13 @@
 #include "frontend/menu.h"
 #include "frontend/music.h"
 #include "maps/install.h"
+#include "net/connect.h"
 #include "platform/display.h"
 
 int main()
 {
     UseBackend(BackendKind::Sdl);
+    gameportfromenv();
     if (!startup())
         return 0;
     installmaps(); // a new user's folder gets the built-in maps

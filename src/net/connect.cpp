@@ -1,6 +1,8 @@
 #include "net/connect.h"
 
 #include <atomic>
+#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -11,6 +13,16 @@ int gameport = GAME_PORT;
 int connectms = CONNECTMS;
 std::string lastaddress = "127.0.0.1";
 std::string lastname = "Name";
+
+void gameportfromenv()
+{
+    const char *env = getenv("VEXIDOR_GAMEPORT");
+    if (!env || !*env || strlen(env) > 5 || strspn(env, "0123456789") != strlen(env))
+        return;
+    int port = atoi(env);
+    if (port >= 1024 && port <= 65535)
+        gameport = port;
+}
 
 int nameok(const std::string &name) { return name.find_first_not_of(' ') != std::string::npos; }
 

@@ -11,6 +11,9 @@ extern int connectms;            // how long a join waits (CONNECTMS)
 extern std::string lastaddress;  // remembered texts of the host/join screen
 extern std::string lastname;
 
+// VEXIDOR_GAMEPORT (1024..65535, digits only) as the game port, so tests and
+// a second installation on one machine keep off the usual one; else unchanged.
+void gameportfromenv();
 // 1 for a name a player may take: not empty, not only spaces.
 int nameok(const std::string &name);
 // 1 for a typed address we try: a host name or numeric IPv4.

@@ -480,7 +480,7 @@ static void chooser()
             camy += 30;
     }
     SetDrawOrigin(0, 0);
-    DrawSprite(bkg, 320, 240);
+    DrawSprite(bkg, 0, 0); // the frame's handle is its top left corner
     if (chooserfade > 0)
         mapchooser(chooserfade);
     SetDrawOrigin(0, 0);

@@ -275,3 +275,26 @@ TEST_F(Screens, HostingFromTheBrowserAnnouncesAndWithdraws)
     EXPECT_EQ(list.Request(2).rfind("GET /voda/voda.php?opt=rem&game=Zuvez_Arode_312 HTTP/1.0", 0), 0u)
         << list.Request(2);
 }
+
+// The screen frame (its handle is the top left corner) covers the window
+// exactly on every screen of the way into a match.
+TEST_F(Screens, TheScreenFrameCoversTheWindow)
+{
+    auto framexy = [] {
+        for (const DrawRecord &d : HeadlessLastFrame())
+            if (d.kind == "sprite" && d.name == "bkg.bmp")
+                return std::to_string(int(d.x)) + "," + std::to_string(int(d.y));
+        return std::string("none");
+    };
+    loadimages({"bkg.bmp"});
+    enterhostjoin();
+    hostjoinframe();
+    EXPECT_EQ(framexy(), "0,0") << "host/join";
+    enterbrowser();
+    browserframe();
+    EXPECT_EQ(framexy(), "0,0") << "server list";
+    ishost = 1;
+    enterlobby();
+    lobbyframe();
+    EXPECT_EQ(framexy(), "0,0") << "lobby";
+}
