@@ -4,6 +4,7 @@
 #include "net/lobbyfixture.h"
 
 #include "frontend/afis.h"
+#include "frontend/button.h"
 #include "platform/random.h"
 
 TEST_F(LobbyTest, PlayersOutUntilSomeoneWatchesThenTheHostStarts)
@@ -329,4 +330,19 @@ TEST_F(LobbyTest, InTheMatchALostHostIsToldOnceAndPlayGoesOn)
         again += afises[k] && afises[k]->tip == "lost the connection to the host";
     EXPECT_EQ(again, 1) << "said once";
     (void)boss;
+}
+
+// The Return that ended typing the name on the host/join screen is not the
+// lobby's: the chat stays closed, so "f" still opens the map chooser.
+TEST_F(LobbyTest, AKeyPressedBeforeTheLobbyIsNotItsOwn)
+{
+    InputKeyDown(VK_RETURN);
+    InputKeyUp(VK_RETURN);
+    Host();
+    Frames(2);
+    EXPECT_EQ(lobbystate.chatting, 0);
+    InputKeyDown('F');
+    Frames(1);
+    InputKeyUp('F');
+    EXPECT_EQ(choosershown, 1);
 }
