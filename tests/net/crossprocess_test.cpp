@@ -80,7 +80,7 @@ TEST(CrossProcess, HostJoinedAndWatcherPlayOneMatchAndOneLeaves)
     EXPECT_TRUE(AllSaid(dir, {"host", "joined", "watcher"}, "frame 200", 60));
     std::string h = Said(dir, "host"), j = Said(dir, "joined"), w = Said(dir, "watcher");
     EXPECT_NE(h.find("map: crossroads"), std::string::npos) << h;
-    EXPECT_NE(h.find("chat seen; joe on team 2"), std::string::npos) << h;
+    EXPECT_NE(h.find("chat seen; joe on team 2; eve watches"), std::string::npos) << h;
     EXPECT_NE(j.find("map: crossroads"), std::string::npos) << j;
     EXPECT_NE(j.find("name team 2 id Joe"), std::string::npos) << j;
     EXPECT_NE(w.find("dead 1 name team 1 id Eve"), std::string::npos) << w;
@@ -97,6 +97,9 @@ TEST(CrossProcess, HostJoinedAndWatcherPlayOneMatchAndOneLeaves)
     EXPECT_EQ(Reap(host, 30), 0);
     EXPECT_EQ(Reap(watcher, 30), 0);
     EXPECT_NE(Said(dir, "host").find("done"), std::string::npos);
+    if (HasFailure())
+        ADD_FAILURE() << "host:\n" << Said(dir, "host") << "joined:\n" << Said(dir, "joined") << "watcher:\n"
+                      << Said(dir, "watcher");
     std::filesystem::remove_all(dir);
 }
 

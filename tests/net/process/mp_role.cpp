@@ -4,6 +4,9 @@
 //                     the other two are in and the joined user changed team
 //   joined PORT DIR   joins as "Joe", changes colour and team, chats
 //   watcher PORT DIR  joins as "Eve" and only watches
+//   NAME PORT DIR     (with "bench" as argument 5) joins as NAME and plays;
+//                     the host then waits for three users, adds no computer
+//                     and writes its traffic every second
 // Each writes what it saw to DIR/ROLE.txt, line by line as it happens, and
 // plays match frames (about 60 per second) until it has run `frames` of them
 // (argument 4, default 600); then it ends with status 0.
@@ -34,6 +37,7 @@
 
 static FILE *out;
 static std::string role;
+static int bench; // argument 5 "bench": four users, no computer, no chat; traffic figures
 
 static void say(const std::string &line)
 {
@@ -106,7 +110,7 @@ static int hostlobby()
 {
     int phase = 0, r = LOBBY_ON;
     for (int i = 0; i < 4000 && r == LOBBY_ON; i++, pace()) {
-        if (phase == 0 && lobbyrowshown(2) && lobbyrowshown(3)) {
+        if (phase == 0 && lobbyrowshown(2) && lobbyrowshown(3) && (!bench || lobbyrowshown(4))) {
             say("lobby: all in");
             key('F');
             phase = 1;
@@ -116,17 +120,24 @@ static int hostlobby()
             key('F');
             say("map: " + (chosenmap ? chosenmap->name : std::string("none")));
             phase = 2;
+        } else if (phase == 2 && chooserfade == 0 && bench) {
+            r = lobbyclick(320, 90);
+            phase = 4;
+            continue;
         } else if (phase == 2 && chooserfade == 0) {
             lobbyclick(500, 100);
             say("players: " + std::to_string(lobbycount));
             phase = 3;
         } else if (phase == 3 && sawtext("hello from joe")) {
-            int joeteam = 0;
-            for (int k = 2; k <= LOBBYROWS; k++)
+            int joeteam = 0, evewatches = 0;
+            for (int k = 2; k <= LOBBYROWS; k++) {
                 if (lobbyrowshown(k) && lobbystate.rows[k].name == "Joe")
                     joeteam = lobbystate.rows[k].team;
-            if (joeteam == 2) {
-                say("chat seen; joe on team 2");
+                if (lobbyrowshown(k) && lobbystate.rows[k].name == "Eve")
+                    evewatches = lobbystate.rows[k].spectator;
+            }
+            if (joeteam == 2 && evewatches) {
+                say("chat seen; joe on team 2; eve watches");
                 r = lobbyclick(320, 90);
                 phase = 4;
                 continue;
@@ -143,7 +154,9 @@ static int joinedlobby()
     for (int i = 0; i < 4000 && r == LOBBY_ON; i++, pace()) {
         if (phase == 0 && chosenmap && mapplayers == 4 && nomines > 0) {
             say("map: " + chosenmap->name);
-            if (role == "joined") {
+            if (bench) {
+                // only plays
+            } else if (role == "joined") {
                 lobbyclick(470, 170); // own colour
                 lobbyclick(320, 170); // own team: 2
                 key(VK_RETURN);
@@ -170,6 +183,7 @@ int main(int argc, char **argv)
     int port = atoi(argv[2]);
     std::string dir = argv[3];
     int frames = argc > 4 ? atoi(argv[4]) : 600;
+    bench = argc > 5 && std::string(argv[5]) == "bench";
     if (chdir(dir.c_str()) != 0)
         return 2;
     out = fopen((role + ".txt").c_str(), "w");
@@ -188,7 +202,8 @@ int main(int argc, char **argv)
     myb = 128;
     if (role == "host")
         installmaps();
-    int in = role == "host" ? reachlobby(320, 200, "Host") : reachlobby(320, 280, role == "joined" ? "Joe" : "Eve");
+    std::string name = role == "host" ? "Host" : role == "joined" ? "Joe" : role == "watcher" ? "Eve" : role;
+    int in = role == "host" ? reachlobby(320, 200, name) : reachlobby(320, 280, name);
     say(in ? "lobby: entered" : "lobby: never reached");
     if (!in)
         return 1;
@@ -204,6 +219,11 @@ int main(int argc, char **argv)
     for (int i = 1; i <= frames; i++) {
         matchframe();
         pace();
+        if (bench && i % 60 == 0) {
+            TNetStats st = HostStats(host);
+            say("traffic " + std::to_string(i) + " sent " + std::to_string(st.wiresent) + " received " +
+                std::to_string(st.wirereceived));
+        }
         if (i % 100 == 0)
             say("frame " + std::to_string(i) + " remote players " + std::to_string(remoteplayers()) + " runits " +
                 std::to_string(norunits) + " rbuildings " + std::to_string(norbuildings) + " " + remotestates());
