@@ -65,10 +65,17 @@ static int CheckPacket(THost &h, uint32_t from, const TNetPacket &p)
 {
     h.pendingnew.clear();
     h.pendinggone.clear();
-    int created = 0;
-    for (auto &r : p.records)
+    int created = 0, messages = 0;
+    for (auto &r : p.records) {
         if (int why = CheckRecord(h, from, r, created))
             return why;
+        messages += r.op == REC_MESSAGE;
+    }
+    // Every message a peer sends is delivered; one that sends more in a sync
+    // than its share of the inbox is cut off rather than crowding others out.
+    TNetLink *l = h.mode == HOST_LISTEN ? FindLink(h, from) : nullptr;
+    if (l && (l->messages += messages) > NET_MAXPEERMESSAGES)
+        return DROP_FLOOD;
     return DROP_NONE;
 }
 

@@ -22,6 +22,7 @@ enum {
     // fit under the copy cap, so no peer can crowd out another.
     NET_MAXPEEROBJECTS = NET_MAXCOPIES / NET_MAXPEERS,
     NET_MAXINBOX = 65536,     // messages one sync delivers at most
+    NET_MAXPEERMESSAGES = NET_MAXINBOX / NET_MAXPEERS, // of them from one peer, so none crowds out another
     NET_MAXEVENTS = 100000,   // ENet events one sync handles at most
     NET_MAXSTASH = 64 << 20,  // bytes of packets held between two syncs at most
     NET_MAXLINKSTASH = NET_MAXSTASH / NET_MAXPEERS, // of them from one peer
@@ -91,6 +92,7 @@ struct TNetLink {
     int objects = 0;          // live objects this peer owns here
     size_t strings = 0;       // string bytes in them
     size_t stashed = 0;       // bytes of its packets held for the next sync
+    int messages = 0;         // message records taken from it this sync
     int cut = DROP_NONE;      // ended this sync for this reason
     long long windowms = 0;   // rate window start
     int packets = 0, records = 0; // in the window

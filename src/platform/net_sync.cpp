@@ -110,8 +110,10 @@ void NetDropStash(THost &h)
             enet_packet_destroy(s.packet);
     h.stash.clear();
     h.stashbytes = 0;
-    for (auto &l : h.links)
+    for (auto &l : h.links) {
         l.stashed = 0;
+        l.messages = 0;
+    }
 }
 
 static void Receive(THost &h)

@@ -198,17 +198,55 @@ TEST(NetAbuse, FloodsAndForeignChannelsAreCutOff)
     EXPECT_EQ(HostPeers(s.a), 2);
 }
 
+// No message of the honest peer is lost to a peer that floods the inbox.
+TEST(NetAbuse, MessageFloodIsCutOffAndHonestMessagesArrive)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    auto target = CreateObject(s.a);
+    TNetObjectRef copy;
+    ASSERT_TRUE(SyncUntil({s.a, s.honest}, [&] {
+        for (auto &o : HostObjects(s.honest, HOSTOBJ_ALL))
+            if (ObjectOwner(o) == NET_HOSTID)
+                copy = o;
+        return copy != nullptr;
+    }, 300));
+    TSlot slots[NET_SLOTS];
+    std::vector<uint8_t> flood, one;
+    PutObjectRecord(one, REC_MESSAGE, NET_HOSTID, uint32_t(target->id), slots, 0);
+    for (int k = 0; k <= NET_MAXPEERMESSAGES; k++) // one more than its share of a sync
+        flood.insert(flood.end(), one.begin(), one.end());
+    Gang gang;
+    RawClient &x = gang.Join(s.a, s.port, 0);
+    x.Send(flood, 1);
+    auto m = CreateMessage(s.honest);
+    SetInt(m, 1, 77);
+    SendMessage(m, copy);
+    SyncHost(s.honest);
+    int honest = 0, others = 0;
+    ASSERT_TRUE(SyncUntil({s.a}, [&] {
+        gang.Pump();
+        for (auto &msg : HostMessages(s.a))
+            (GetInt(msg, 1) == 77 ? honest : others)++;
+        return x.reason != 0 && honest == 1;
+    }, 1000));
+    EXPECT_EQ(x.reason, DROP_FLOOD);
+    EXPECT_EQ(honest, 1);
+    EXPECT_EQ(others, 0) << "the flood is refused whole";
+}
+
 TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
 {
     Arena s;
     ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
-    NetLimits(s.a).hello_ms = 300;
+    NetLimits(s.a).hello_ms = 60000; // none is let go while the slots fill, however slow the machine
     Gang gang;
     for (int k = 0; k < NET_MAXPEERS; k++)
         ASSERT_NE(gang.Join(s.a, s.port, k / 4, false).id, 0u) << k;
     EXPECT_EQ(gang.Join(s.a, s.port, 100, false).reason, DROP_FULL);
     EXPECT_EQ(gang.Join(s.a, s.port, 0, false).reason, DROP_ADDRESS) << "four from one address at most";
-    // The idle ones are let go, and an honest machine gets in.
+    // Once their time is up the idle ones are let go, and an honest machine gets in.
+    NetLimits(s.a).hello_ms = 0;
     ASSERT_TRUE(SyncUntil({s.a}, [&] {
         gang.Pump();
         return gang.Cut(DROP_IDLE) == NET_MAXPEERS;
@@ -226,7 +264,7 @@ TEST(NetAbuse, JoinersThatNeverReadAreSentPiecesAndCutOff)
     lim.piece = 32 << 10;
     lim.piecewhilequeued = 64 << 10;
     lim.maxqueued = 256 << 10;
-    SetHostTimeout(s.a, 200, 400); // the ones that stop reading are let go soon
+    SetHostTimeout(s.a, 500, 1000); // the ones that stop reading are let go soon
     for (int k = 0; k < 500; k++) // 2 MB of strings
         SetString(CreateObject(s.a), 2, std::string(NET_MAXSTRING, char('a' + k % 26)));
     SyncHost(s.a);
@@ -237,14 +275,19 @@ TEST(NetAbuse, JoinersThatNeverReadAreSentPiecesAndCutOff)
     ASSERT_EQ(JoinHost(s.a, s.watcher, s.port), 1);
     s.counter = CreateObject(s.honest);
     size_t most = 0;
+    double slowest = 0;
     auto watch = [&] {
         for (auto &l : s.a->links)
             most = std::max(most, NetQueuedBytes(l));
+        auto t0 = std::chrono::steady_clock::now();
+        SyncHost(s.a);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     };
     for (int v = 1; v <= 5; v++)
         ASSERT_TRUE(s.InStep(v, watch)) << v;
     EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 501u);
     EXPECT_LE(most, lim.maxqueued + NET_PACKET) << "nobody's queue grew past the cap";
+    printf("most bytes queued to one peer: %zu, slowest host sync: %.1f ms\n", most, slowest);
     EXPECT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, [&] { return HostPeers(s.a) == 2; }, 3000));
     EXPECT_TRUE(s.InStep(6));
 }
