@@ -141,6 +141,7 @@ void loadgame()
     fillblockkinds();
     loadingstep(); // the last of the 200 steps, with every handle set
     // The map-editor palette and the interface's build buttons go here.
+    createhudbuttons();
     settledefaults();
     // The music channel, the high-score entries and the computer names go here.
     createhiscoreentries();

@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "units/kinds.h"
 #include "world/geometry.h"
+#include "world/hud.h"
 #include "world/world.h"
 
 const int unitprices[UNITTYPES] = {0, 0, 30, 100, 40, 50};
@@ -261,11 +262,14 @@ void tbaracks::Draw()
     drawbaracksstate(*this, s, nou - nb, maxnou);
     if (selected && panelshown == 0)
         drawarrow(*this);
+    int living = 0;
+    for (int i = 1; i <= 3; i++)
+        living += Units[i] && Units[i]->life > 0;
     TPlayerRef o = playerat(compowned == -1 ? 1 : compowned);
     if (o)
-        for (int i = 1; i <= 3; i++)
-            if (Units[i] && Units[i]->life > 0)
-                o->totu += 1;
+        o->totu += living;
+    if (compowned == 1) // the local player's production columns
+        feedproduction(utype, int(nou) - nb, Milliseconds() - timer4, living);
 }
 
 void tbaracks::SetNetData()

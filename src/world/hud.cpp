@@ -38,6 +38,7 @@ void resethud()
 {
     starthud();
     resethiscores();
+    clearhudbuttons();
 }
 
 void drawmessages()
@@ -188,6 +189,15 @@ void drawoutcome()
         drawbanner("You won!", 1);
 }
 
+void feedproduction(int type, int waiting, int elapsed, int living)
+{
+    if (type < 1 || type >= HUDTYPES)
+        return;
+    prodcount[type] += waiting;
+    if (living < 3 && elapsed > prodtime[type] && float(elapsed) < buildtime(type))
+        prodtime[type] = elapsed;
+}
+
 static const TImageRef *const intel[HUDTYPES] = {nullptr, &mitraintel, &kamikazeintel, &tankintel,
                                                  &sniperintel, &laserintel};
 
@@ -256,5 +266,7 @@ void drawinterface()
     }
     for (int k = 0; k < HUDTYPES; k++)
         prodtime[k] = prodcount[k] = 0;
+    drawbuildbar();
+    drawpanel();
     drawpointer();
 }

@@ -15,11 +15,16 @@ extern float colfade[HUDTYPES];   // production columns, 0..1
 // and the units waiting inside.
 extern int prodtime[HUDTYPES];
 extern int prodcount[HUDTYPES];
+// A local barracks of unit type `type` reports while it draws: `waiting`
+// units inside, `elapsed` ms of its production timer, `living` units of
+// its own alive.
+void feedproduction(int type, int waiting, int elapsed, int living);
 
 void drawinterface();
 // The build-bar and panel buttons with their tooltips; start-up makes them
 // once the pictures are loaded.
 void createhudbuttons();
+void clearhudbuttons();
 // Match start: nothing recorded yet, no own score, everything faded out.
 void starthud();
 // Tests: everything as at process start.

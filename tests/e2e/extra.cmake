@@ -1,14 +1,13 @@
-# The match e2e program: the core with the SDL backend in a real window,
-# run by e2e/match_window.sh under Xvfb.
-add_executable(e2e_match_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/match_window.cpp)
-target_link_libraries(e2e_match_window PRIVATE vexidor_core)
-if(TARGET vexidor_assets)
-  target_link_libraries(e2e_match_window PRIVATE vexidor_assets)
-endif()
-
-# Units of two sides fighting in a real window, run by e2e/units_fight.sh.
-add_executable(e2e_units_fight ${CMAKE_CURRENT_SOURCE_DIR}/e2e/units_fight.cpp)
-target_link_libraries(e2e_units_fight PRIVATE vexidor_core)
-if(TARGET vexidor_assets)
-  target_link_libraries(e2e_units_fight PRIVATE vexidor_assets)
-endif()
+# The e2e programs: the core with the SDL backend in a real window, each run
+# by its e2e/<name>.sh under Xvfb.
+#   match_window: a match on an empty field
+#   units_fight: units of two sides fighting
+#   hud_window: the interface with a selected barracks and the build bar
+foreach(prog match_window units_fight hud_window)
+  add_executable(e2e_${prog} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${prog}.cpp)
+  target_link_libraries(e2e_${prog} PRIVATE vexidor_core)
+  target_include_directories(e2e_${prog} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(TARGET vexidor_assets)
+    target_link_libraries(e2e_${prog} PRIVATE vexidor_assets)
+  endif()
+endforeach()

@@ -3,7 +3,7 @@
 // scratch folder; exits non-zero when the match does not run or end.
 #include <cstdio>
 
-#include "app/startup.h"
+#include "e2e/windowgame.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "players/player.h"
@@ -13,17 +13,8 @@
 int main()
 {
     // Start-up without the full-screen question: a window, every asset.
-    UseBackend(BackendKind::Sdl);
-    registerembeddedfiles();
-    initworld();
-    if (!OpenDisplay(640, 480, 0, 60)) {
-        std::fprintf(stderr, "no display\n");
+    if (!openwindowgame())
         return 1;
-    }
-    loadassets();
-    setfixedhandles();
-    fillblockkinds();
-    settledefaults();
     myr = 255;
     myg = 200;
     myb = 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/startup.h"
+#include "e2e/windowgame.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "players/player.h"
@@ -49,17 +49,8 @@ static void army(squad &s, const TPlayerRef &p, float x, float y, float tox)
 
 int main()
 {
-    UseBackend(BackendKind::Sdl);
-    registerembeddedfiles();
-    initworld();
-    if (!OpenDisplay(640, 480, 0, 60)) {
-        std::fprintf(stderr, "no display\n");
+    if (!openwindowgame())
         return 1;
-    }
-    loadassets();
-    setfixedhandles();
-    fillblockkinds();
-    settledefaults();
     myr = 255;
     myg = 200;
     myb = 0;

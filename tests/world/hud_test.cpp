@@ -2,6 +2,8 @@
 #include "world/matchfixture.h"
 
 #include "assets/assets.h"
+#include "buildings/barracks.h"
+#include "buildings/building.h"
 #include "frontend/afis.h"
 #include "platform/clock.h"
 #include "world/geometry.h"
@@ -15,10 +17,10 @@ protected:
 
     void SetUp() override
     {
+        MatchTest::SetUp(); // pictures load on the backend it sets up
         loadimages({"mouse.bmp", "mouse2.bmp", "mouse3.bmp", "plus.bmp", "timerbar.bmp",
                     "mitraintel.bmp", "kamikazeintel.bmp", "tankintel.bmp", "sniperintel.bmp",
                     "laserintel.bmp", "buibar.bmp"});
-        MatchTest::SetUp();
         localplayer->id = "me";
         localplayer->Name = "team 1";
         enemy = TPlayer::CPlayer(100, 100, 0, 0, 255, 0, 0, 0, nullptr);
@@ -222,6 +224,21 @@ TEST_F(Hud, ProductionColumnsFadeAndClearTheirCounters)
     EXPECT_FLOAT_EQ(colfade[3], 0);
 }
 
+TEST_F(Hud, BarracksFeedTheColumnsWithTheLongestUnfinishedProduction)
+{
+    struct Feed { int type, waiting, elapsed, living; } feeds[] = {
+        {2, 1, 4000, 2}, {2, 2, 6000, 1}, {2, 0, 9000, 3}, // full: its timer is not shown
+        {2, 0, 20000, 0},                                    // past the interval
+        {0, 5, 100, 0}, {6, 5, 100, 0}, {-1, 5, 100, 0},     // no such type
+    };
+    for (auto f : feeds)
+        feedproduction(f.type, f.waiting, f.elapsed, f.living);
+    EXPECT_EQ(prodcount[2], 3);
+    EXPECT_EQ(prodtime[2], 6000);
+    for (int k = 0; k < HUDTYPES; k++)
+        EXPECT_EQ(k == 2 ? 0 : prodcount[k] + prodtime[k], 0) << k;
+}
+
 TEST_F(Hud, SpectatorsSeeTheLastTeamStanding)
 {
     spectating = 1;
@@ -282,4 +299,251 @@ TEST_F(Hud, OwnScoreOfAnEarlierMatchHighlightsNothing)
     startmatch();
     EXPECT_EQ(myscoreset, 0);
     EXPECT_EQ(recorded, 0);
+}
+
+// The build bar and the building panels, with the start-up's buttons.
+class HudBar : public Hud {
+protected:
+    void SetUp() override
+    {
+        Hud::SetUp();
+        loadimages({"baracks.bmp", "factory.bmp", "generatorfront.bmp", "upi.bmp", "towrem.bmp",
+                    "mitupg.bmp", "lasupg.bmp", "speedupg.bmp", "lifeupg.bmp", "dmgupg.bmp"});
+        createhudbuttons();
+        enemy->IsDead = 0;
+    }
+    void click(int x, int y)
+    {
+        InputPointer(x, y);
+        InputMouseDown(1);
+        frames(1);
+        InputMouseUp(1);
+    }
+    void openbar()
+    {
+        InputKeyDown(VK_SPACE);
+        frames(10);
+    }
+    int count(const std::string &kind)
+    {
+        int n = 0;
+        for (int i = 1; i <= nobuildings; i++)
+            n += buildings[i] && buildings[i]->unittype == kind;
+        return n;
+    }
+    TUnitRef select(const TUnitRef &b)
+    {
+        selbuilding = b;
+        b->selected = 1;
+        nselected = 1;
+        return b;
+    }
+    TUnitRef ownbarracks()
+    {
+        return select(placenow(cbaracks(2900, 2900, 3, localplayer->Name, 0, 1, myr, myg, myb)));
+    }
+    // A sprite of the last frame; y picks one row of the interface.
+    const DrawRecord *sprite(const std::string &name, float y = -1)
+    {
+        for (const DrawRecord &d : last())
+            if (d.kind == "sprite" && d.name == name && (y < 0 || d.y == y))
+                return &d;
+        return nullptr;
+    }
+};
+
+TEST_F(HudBar, SpaceOpensTheBarAndHidesTheReadOutAndClock)
+{
+    InputKeyDown(VK_SPACE);
+    frames(1);
+    EXPECT_FLOAT_EQ(buildbar, 0.1f);
+    EXPECT_NE(text("Money :"), nullptr) << "drawn before the bar opened this frame";
+    frames(1);
+    EXPECT_EQ(text("Money :"), nullptr);
+    EXPECT_EQ(text("[ "), nullptr);
+    ASSERT_NE(sprite("buibar.bmp"), nullptr);
+    EXPECT_EQ(sprite("buibar.bmp")->r, int(200 * 0.2f));
+    frames(11);
+    EXPECT_GE(buildbar, 1.0f);
+    EXPECT_LT(buildbar, 1.15f);
+    EXPECT_NE(sprite("upi.bmp"), nullptr);
+    InputKeyUp(VK_SPACE);
+    frames(11);
+    EXPECT_FLOAT_EQ(buildbar, 0);
+    frames(1);
+    EXPECT_NE(text("Money :"), nullptr);
+}
+
+TEST_F(HudBar, SpaceWhileChattingIsTyped)
+{
+    tap(VK_RETURN);
+    InputKeyDown(VK_SPACE); // its character may come a frame after the key
+    frames(1);
+    EXPECT_FLOAT_EQ(buildbar, 0);
+    InputChar(' ');
+    frames(2);
+    EXPECT_FLOAT_EQ(buildbar, 0);
+    EXPECT_EQ(matchstate.chattext, " ");
+}
+
+TEST_F(HudBar, BarButtonsBuyLikeTheBuildKeys)
+{
+    struct Case { const char *kind; int x; float money, energy; } cases[] = {
+        {"upg", 205, 200, 150}, {"scollector", 250, 180, 150}, {"baracks", 320, 130, 150},
+        {"generator", 370, 180, 150}, {"tower", 430, 230, 50},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.kind);
+        startmatch();
+        tablereset(buildings, nobuildings);
+        canplace = 1;
+        localplayer->Money = 230;
+        localplayer->energy = 150;
+        localplayer->ChStrat = 0;
+        openbar();
+        click(c.x, 40);
+        EXPECT_FLOAT_EQ(localplayer->Money, c.money);
+        EXPECT_FLOAT_EQ(localplayer->energy, c.energy);
+        EXPECT_EQ(count(c.kind), 1);
+        EXPECT_EQ(nobuildings, 1);
+        EXPECT_EQ(canplace, 0);
+        click(c.x, 40); // a building already waits for its place
+        EXPECT_FLOAT_EQ(localplayer->Money, c.money);
+        EXPECT_EQ(nobuildings, 1);
+        InputKeyUp(VK_SPACE);
+    }
+}
+
+TEST_F(HudBar, BarUpgradeCostsWhatDCostsAndNothingWithoutMoney)
+{
+    tap('D');
+    EXPECT_FLOAT_EQ(localplayer->Money, 200);
+    EXPECT_EQ(count("upg"), 1);
+
+    tablereset(buildings, nobuildings);
+    canplace = 1;
+    localplayer->Money = 29;
+    openbar();
+    click(205, 40);
+    EXPECT_FLOAT_EQ(localplayer->Money, 29);
+    EXPECT_EQ(nobuildings, 0);
+    EXPECT_EQ(canplace, 1);
+}
+
+TEST_F(HudBar, BarracksPanelChoosesTypesPayingOnceForLockedOnes)
+{
+    TUnitRef b = ownbarracks();
+    ASSERT_NE(b, nullptr);
+    localplayer->Money = 230;
+    localplayer->ChStrat = 0;
+    click(260, 430);
+    EXPECT_EQ(b->utype, 2);
+    EXPECT_EQ(b->utypes[2], 2);
+    EXPECT_EQ(b->utypes[1], 1);
+    EXPECT_EQ(b->died, 3);
+    EXPECT_EQ(localplayer->ChStrat, 1);
+    EXPECT_FLOAT_EQ(localplayer->Money, 200);
+    click(260, 430);
+    EXPECT_FLOAT_EQ(localplayer->Money, 200) << "unlocked: free";
+    click(180, 430);
+    EXPECT_EQ(b->utype, 1);
+    EXPECT_FLOAT_EQ(localplayer->Money, 200);
+
+    localplayer->Money = 99;
+    tap('E');
+    EXPECT_EQ(b->utype, 1) << "a locked tank without 100 money";
+    EXPECT_FLOAT_EQ(localplayer->Money, 99);
+    localplayer->Money = 150;
+    tap('E');
+    EXPECT_EQ(b->utype, 3);
+    EXPECT_FLOAT_EQ(localplayer->Money, 50);
+    tap('E');
+    EXPECT_FLOAT_EQ(localplayer->Money, 50) << "paid once";
+
+    frames(1);
+    ASSERT_NE(sprite("tankintel.bmp", 430), nullptr);
+    EXPECT_EQ(sprite("tankintel.bmp", 430)->b, 255) << "current in blue";
+    EXPECT_EQ(sprite("tankintel.bmp", 430)->r, 0);
+    EXPECT_EQ(sprite("laserintel.bmp", 430)->r, 128) << "locked in dull red";
+    EXPECT_EQ(sprite("laserintel.bmp", 430)->g, 64);
+    EXPECT_EQ(sprite("kamikazeintel.bmp", 430)->r, localplayer->ur) << "unlocked in the own colour";
+}
+
+TEST_F(HudBar, PanelKeysWhileChattingDoNothing)
+{
+    TUnitRef b = ownbarracks();
+    localplayer->Money = 230;
+    tap(VK_RETURN);
+    InputKeyDown('T'); // its character may come a frame after the key
+    frames(1);
+    InputChar('t');
+    InputKeyUp('T');
+    frames(2);
+    EXPECT_EQ(b->utype, 1);
+    EXPECT_FLOAT_EQ(localplayer->Money, 230);
+    EXPECT_EQ(matchstate.chattext, "t");
+}
+
+TEST_F(HudBar, UpgradePanelRemovesTheOldUpgradeThenAppliesTheNew)
+{
+    TUnitRef u = select(placenow(cupg(2900, 2900, localplayer, myr, myg, myb, localplayer->Name)));
+    ASSERT_NE(u, nullptr);
+    EXPECT_FLOAT_EQ(localplayer->OvSpeed, 1.15f);
+    localplayer->Money = 230;
+    tap('Q');
+    EXPECT_EQ(u->utype, 2);
+    EXPECT_FLOAT_EQ(localplayer->Money, 220);
+    EXPECT_EQ(localplayer->spe, 0);
+    EXPECT_FLOAT_EQ(localplayer->OvSpeed, 1.0f);
+    EXPECT_EQ(localplayer->mit, 1);
+    EXPECT_EQ(localplayer->MitraRange, 150);
+    tap('E');
+    EXPECT_EQ(u->utype, 1);
+    EXPECT_FLOAT_EQ(localplayer->Money, 220) << "Speed was hosted before: free";
+    EXPECT_EQ(localplayer->MitraRange, 110);
+    EXPECT_EQ(localplayer->spe, 1);
+    EXPECT_EQ(localplayer->noupg, 1);
+}
+
+TEST_F(HudBar, PanelOnlyForOneSelectedBarracksOrUpgradeBuilding)
+{
+    TUnitRef b = ownbarracks();
+    localplayer->Money = 230;
+    nselected = 2;
+    tap('W');
+    EXPECT_EQ(b->utype, 1);
+    EXPECT_FLOAT_EQ(panelshown, 0);
+    nselected = 1;
+    frames(1);
+    EXPECT_FLOAT_EQ(panelshown, 1);
+    const DrawRecord *panel = nullptr;
+    for (const DrawRecord &d : last())
+        if (d.kind == "sprite" && d.name == "buibar.bmp" && d.y == 430)
+            panel = &d;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->r, localplayer->ur / 2);
+}
+
+TEST_F(HudBar, TooltipShowsWhileThePointerRestsOnAPanelButton)
+{
+    ownbarracks();
+    InputPointer(260, 430);
+    frames(10);
+    EXPECT_NE(text("30 $"), nullptr);
+    EXPECT_NE(text("Activate"), nullptr);
+    EXPECT_NE(text("Kamikaze"), nullptr);
+    EXPECT_EQ(text("Tank"), nullptr);
+}
+
+TEST_F(HudBar, ALocalBarracksFeedsItsProductionColumn)
+{
+    TUnitRef b = ownbarracks();
+    b->stance = BS_ACTIVE;
+    auto t = std::dynamic_pointer_cast<tbaracks>(b);
+    ASSERT_NE(t, nullptr);
+    t->timer4 = Milliseconds() - 5000;
+    frames(1);
+    EXPECT_FLOAT_EQ(colfade[1], 0.1f);
+    EXPECT_FLOAT_EQ(colfade[2], 0);
+    EXPECT_EQ(prodtime[1], 0) << "cleared after use";
 }
