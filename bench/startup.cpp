@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/placeholder.h"
 #include "app/startup.h"
+#include "frontend/menu.h"
+#include "frontend/music.h"
 #include "assets/catalogue.h"
 #include "platform/decode.h"
 #include "platform/display.h"
@@ -52,7 +53,9 @@ static int FirstFrame()
     registerembeddedfiles();
     initworld();
     loadgame();
-    placeholderframe();
+    loadmusic();
+    entermainmenu();
+    mainmenuframe();
     printf("%.3f %ld\n", Now(), PeakKB());
     CloseDisplay();
     return 0;

@@ -1,6 +1,8 @@
-// The game's entry point: start-up, then the first screen.
-#include "app/placeholder.h"
+// The game's entry point: start-up, the music folder, then the main menu
+// until Escape.
 #include "app/startup.h"
+#include "frontend/menu.h"
+#include "frontend/music.h"
 #include "maps/install.h"
 #include "platform/display.h"
 
@@ -10,7 +12,8 @@ int main()
     if (!startup())
         return 0;
     installmaps(); // a new user's folder gets the built-in maps
-    runplaceholder();
+    loadmusic();
+    mainmenu();
     CloseDisplay(); // stops the sound thread before the handles go
     return 0;
 }

@@ -4,6 +4,9 @@
 #include "app/preload.h"
 #include "assets/catalogue.h"
 #include "assets/embedded_table.h"
+#include "frontend/music.h"
+#include "frontend/options.h"
+#include "maps/editor.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/draw.h"
@@ -16,9 +19,6 @@
 #include "world/hud.h"
 #include "world/world.h"
 
-int screenw = 640;
-int screenh = 480;
-int screendepth = 0;
 int loadsteps = 0;
 
 static int started = 0;
@@ -140,11 +140,13 @@ void loadgame()
     setfixedhandles();
     fillblockkinds();
     loadingstep(); // the last of the 200 steps, with every handle set
-    // The map-editor palette and the interface's build buttons go here.
+    makeeditorwidgets();
     createhudbuttons();
     settledefaults();
-    // The music channel, the high-score entries and the computer names go here.
+    allocatemusicchannel();
+    resetoptions();
     createhiscoreentries();
+    // The computer names go here.
     SetWindowTitle("Vexidor");
 }
 

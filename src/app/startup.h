@@ -1,11 +1,9 @@
 // Start-up: registers the embedded files, sets up the world, asks for full
 // screen, opens the display and loads every asset behind a loading screen.
 #pragma once
+#include "world/world.h" // screenw, screenh, screendepth
 
-extern int screenw;     // display width asked for (640)
-extern int screenh;     // display height asked for (480)
-extern int screendepth; // 16 when the user chose full screen, else 0
-extern int loadsteps;   // loading-screen steps drawn so far
+extern int loadsteps; // loading-screen steps drawn so far
 
 enum { LOADINGSTEPS = 200 };
 

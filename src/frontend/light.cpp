@@ -1,8 +1,11 @@
 #include "frontend/light.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/assets.h"
+#include "maps/editor.h"
+#include "platform/input.h"
 #include "platform/draw.h"
 #include "platform/net.h"
 #include "platform/random.h"
@@ -46,10 +49,45 @@ std::shared_ptr<tlight> tlight::clight(int x, int y, int a, int amin, int amax, 
     return l;
 }
 
+// Only the editor makes lights in this state: the pointer's direction is the
+// middle of the sweep and its distance, up to 180 pixels, the half-width in
+// degrees. Placing stays blocked until the click that fixes them.
+void tlight::aim()
+{
+    palettefade = -1;
+    SetDrawRotation(0);
+    SetColor(r, g, b);
+    float px = float(PointerX() - camx), py = float(PointerY() - camy);
+    a = angleto(float(x), float(y), px, py);
+    int d = int(distance(float(x), float(y), px, py));
+    int w = std::min(180, d);
+    float ex = x + d * cosf(a * DEG), ey = y - d * sinf(a * DEG);
+    DrawLine(float(x), float(y), ex, ey);
+    DrawRect(ex - 2, ey - 2, 4, 4);
+    DrawLine(float(x), float(y), x + 50 * cosf((a + w) * DEG), y - 50 * sinf((a + w) * DEG));
+    DrawLine(float(x), float(y), x + 50 * cosf((a - w) * DEG), y - 50 * sinf((a - w) * DEG));
+    SetColor(r / 8, g / 8, b / 8);
+    DrawOval(float(x - 50), float(y - 50), 100, 100);
+    SetDrawRotation(360 - a);
+    SetColor(r, g, b);
+    DrawSprite(im, float(x), float(y));
+    SetDrawRotation(0);
+    SetColor(255, 255, 255);
+    if (MouseClicked(1)) {
+        stance = 1;
+        palettefade = 0;
+        ClearMouse();
+        amin = int(a - w);
+        amax = int(a + w);
+    }
+}
+
 void tlight::update()
 {
-    if (stance != 1)
-        return; // aiming belongs to the map editor
+    if (stance == 0) {
+        aim();
+        return;
+    }
     if (pointinrect(x, y, -100 - camx, -100 - camy, 740 - camx, 580 - camy)) {
         SetDrawRotation(360 - a);
         SetColor(r, g, b);

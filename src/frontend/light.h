@@ -28,6 +28,7 @@ struct tlight {
                                           const std::shared_ptr<TUnit> &u, int withunit,
                                           const std::shared_ptr<TImage> &im, int stance);
     void update();
+    void aim(); // the editor's aiming state (stance 0)
 };
 
 // The picture a map file's light record names: 1 the generator glow,

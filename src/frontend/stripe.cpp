@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "maps/editor.h"
+#include "platform/input.h"
 #include "platform/draw.h"
 #include "platform/random.h"
 #include "world/geometry.h"
@@ -32,10 +34,42 @@ std::shared_ptr<tstripe> tstripe::clight(int ix, int iy, int tx, int ty, int r, 
     return st;
 }
 
+// Only the editor makes stripes in this state: the direction snaps to the
+// nearest multiple of 90 degrees and the length to whole tiles.
+void tstripe::aim()
+{
+    palettefade = -1;
+    SetDrawRotation(0);
+    SetColor(r, g, b);
+    float px = float(PointerX() - camx), py = float(PointerY() - camy);
+    a = float((int(angleto(x, y, px, py) + 45) / 90) * 90);
+    int d = (int(distance(x, y, px, py)) / tilesize) * tilesize;
+    // rounded: cos 90 is not exactly 0 in floats, and truncating would put
+    // the end a pixel off its axis
+    int ex = int(lroundf(x + d * cosf(a * DEG))), ey = int(lroundf(y - d * sinf(a * DEG)));
+    DrawLine(x, y, float(ex), float(ey));
+    DrawRect(float(ex - 2), float(ey - 2), 4, 4);
+    SetDrawRotation(360 - a);
+    DrawSprite(stripe, x, y);
+    SetDrawRotation(0);
+    SetColor(255, 255, 255);
+    if (MouseClicked(1)) {
+        stance = 1;
+        palettefade = 0;
+        ix = int(x);
+        iy = int(y);
+        tx = ex;
+        ty = ey;
+        ClearMouse();
+    }
+}
+
 void tstripe::update()
 {
-    if (stance != 1)
-        return; // aiming belongs to the map editor
+    if (stance == 0) {
+        aim();
+        return;
+    }
     if (pointinrect(int(x), int(y), -100 - camx, -100 - camy, 740 - camx, 580 - camy)) {
         SetDrawRotation(360 - a);
         SetColor(r, g, b);
@@ -45,9 +79,13 @@ void tstripe::update()
     }
     x += s * cosf(a * DEG);
     y -= s * sinf(a * DEG);
-    if (distance(x, y, float(tx), float(ty)) < s) {
+    run += s;
+    // An end point off the stripe's path (a map file may hold one) is never
+    // reached: the run also ends after the start-to-end distance.
+    if (distance(x, y, float(tx), float(ty)) < s || run >= distance(float(ix), float(iy), float(tx), float(ty))) {
         x = float(ix);
         y = float(iy);
+        run = 0;
         s = RandomFloat(3, 7);
     }
 }

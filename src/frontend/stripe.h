@@ -12,7 +12,9 @@ struct tstripe {
     int ix = 0, iy = 0; // start point
     int tx = 0, ty = 0; // end point
     int stance = 0;     // 1 placed, 0 being aimed
+    float run = 0;      // pixels run since the start point
 
     static std::shared_ptr<tstripe> clight(int ix, int iy, int tx, int ty, int r, int g, int b, int a, int stance);
     void update();
+    void aim(); // the editor's aiming state (stance 0)
 };

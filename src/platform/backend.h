@@ -32,6 +32,9 @@ public:
 
     virtual int OpenDisplay(int w, int h, int depth, int hz) = 0;
     virtual void CloseDisplay() {}
+    // Switches the open display to another size or depth in place, keeping
+    // every texture and the sound; 0 and the old mode kept when refused.
+    virtual int ChangeDisplayMode(int w, int h, int depth, int hz) = 0;
     virtual int DisplayWidth() = 0;
     virtual int DisplayHeight() = 0;
     virtual void SetWindowTitle(const std::string &) {}

@@ -54,6 +54,7 @@ Backend &CurrentBackend()
 
 int OpenDisplay(int w, int h, int depth, int hz) { return CurrentBackend().OpenDisplay(w, h, depth, hz); }
 void CloseDisplay() { CurrentBackend().CloseDisplay(); }
+int ChangeDisplayMode(int w, int h, int depth, int hz) { return CurrentBackend().ChangeDisplayMode(w, h, depth, hz); }
 void ShowFrame(int sync) { CurrentBackend().Present(sync); }
 int DisplayWidth() { return CurrentBackend().DisplayWidth(); }
 int DisplayHeight() { return CurrentBackend().DisplayHeight(); }

@@ -12,6 +12,10 @@ BackendKind CurrentBackendKind();
 // depth 0 = window, 16 = full screen 16-bit; returns 1 on success.
 int OpenDisplay(int w, int h, int depth, int hz);
 void CloseDisplay();
+// Changes the mode of the open display (window or full screen, depth) in
+// place: images, fonts and playing sounds carry on. 0 when the mode is
+// refused; the display then stays as it was.
+int ChangeDisplayMode(int w, int h, int depth, int hz);
 // Presents the frame. sync -1 paces to the rate given to OpenDisplay
 // (vsync in full screen at a real 60 Hz, else a software clock); 0 = no wait.
 void ShowFrame(int sync = -1);

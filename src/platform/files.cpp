@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 std::string CurrentFolder()
@@ -119,4 +124,47 @@ bool WriteFile(const std::string &path, const TStream &s)
         return false;
     }
     return true;
+}
+
+TMappedFile::~TMappedFile()
+{
+    if (data && size)
+        munmap(const_cast<uint8_t *>(data), size);
+}
+
+static std::shared_ptr<TMappedFile> refuse(std::string *why, const char *text)
+{
+    if (why)
+        *why = text;
+    return nullptr;
+}
+
+std::shared_ptr<TMappedFile> MapFile(const std::string &path, size_t maxsize, std::string *why)
+{
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(why, "cannot be read");
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return refuse(why, "is not a regular file");
+    }
+    if (uint64_t(st.st_size) > maxsize) {
+        close(fd);
+        return refuse(why, "is too large");
+    }
+    auto m = std::make_shared<TMappedFile>();
+    m->size = size_t(st.st_size);
+    if (m->size) {
+        void *p = mmap(nullptr, m->size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p == MAP_FAILED) {
+            m->size = 0;
+            close(fd);
+            return refuse(why, "cannot be read");
+        }
+        m->data = static_cast<const uint8_t *>(p);
+    }
+    close(fd);
+    return m;
 }

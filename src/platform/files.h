@@ -30,4 +30,16 @@ public:
     void WriteString(const std::string &s);
 };
 std::shared_ptr<TStream> ReadFile(const std::string &path); // Null when it cannot be opened
+
+// A regular file mapped read-only: a big file is read page by page as it is
+// touched, never copied whole. Unmapped when the last reference goes.
+struct TMappedFile {
+    const uint8_t *data = nullptr;
+    size_t size = 0;
+    ~TMappedFile();
+};
+// Null when `path` is no regular file (a FIFO is never opened for reading,
+// so this cannot block), cannot be read or holds more than `maxsize` bytes;
+// `why` then says which in words.
+std::shared_ptr<TMappedFile> MapFile(const std::string &path, size_t maxsize, std::string *why = nullptr);
 bool WriteFile(const std::string &path, const TStream &s);

@@ -7,47 +7,56 @@ static uint32_t le32(const uint8_t *p) { return le16(p) | le16(p + 2) << 16; }
 
 enum { WAVE_PCM = 1, WAVE_EXTENSIBLE = 0xfffe, WAV_MAX_RATE = 384000 };
 
-bool DecodeWAV(const uint8_t *data, size_t size, TSound &out)
+bool ParseWAV(const uint8_t *data, size_t size, TWavInfo &info)
 {
+    info = TWavInfo{};
     if (!data || size < 12 || std::memcmp(data, "RIFF", 4) || std::memcmp(data + 8, "WAVE", 4))
         return false;
-    int channels = 0, bits = 0;
     uint32_t rate = 0;
-    const uint8_t *pcm = nullptr;
-    size_t pcmsize = 0;
     size_t at = 12;
     while (at + 8 <= size) {
         const uint8_t *chunk = data + at;
         size_t len = le32(chunk + 4);
         size_t body = at + 8;
         size_t avail = size - body;
+        size_t claimed = len;
         if (len > avail)
             len = avail; // truncated file: keep what is there
         if (!std::memcmp(chunk, "fmt ", 4) && len >= 16) {
             uint32_t format = le16(data + body);
-            channels = int(le16(data + body + 2));
+            info.channels = int(le16(data + body + 2));
             rate = le32(data + body + 4);
-            bits = int(le16(data + body + 14));
+            info.bits = int(le16(data + body + 14));
             if (format == WAVE_EXTENSIBLE && len >= 26)
                 format = le16(data + body + 24); // the sub-format's first two bytes
             if (format != WAVE_PCM)
                 return false;
         } else if (!std::memcmp(chunk, "data", 4)) {
-            pcm = data + body;
-            pcmsize = len;
+            info.pcm = data + body;
+            info.pcmsize = len;
+            info.claimed = claimed;
         }
-        if (pcm && channels)
+        if (info.pcm && info.channels)
             break;
         at = body + len + (len & 1); // chunks are padded to even sizes
     }
-    if (!pcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate == 0 || rate > WAV_MAX_RATE)
+    if (!info.pcm || (info.channels != 1 && info.channels != 2) || (info.bits != 8 && info.bits != 16) ||
+        rate == 0 || rate > WAV_MAX_RATE)
         return false;
-    size_t framebytes = size_t(channels) * (bits / 8);
-    size_t nframes = pcmsize / framebytes;
-    out.channels = channels;
-    out.rate = int(rate);
-    out.samples.resize(nframes * channels);
+    info.rate = int(rate);
+    return true;
+}
+
+bool DecodeWAV(const uint8_t *data, size_t size, TSound &out)
+{
+    TWavInfo w;
+    if (!ParseWAV(data, size, w))
+        return false;
+    out.channels = w.channels;
+    out.rate = w.rate;
+    out.samples.resize(w.Frames() * w.channels);
+    const uint8_t *pcm = w.pcm;
     for (size_t i = 0; i < out.samples.size(); i++)
-        out.samples[i] = bits == 8 ? int16_t((int(pcm[i]) - 128) << 8) : int16_t(le16(pcm + i * 2));
+        out.samples[i] = w.bits == 8 ? int16_t((int(pcm[i]) - 128) << 8) : int16_t(le16(pcm + i * 2));
     return true;
 }

@@ -4,4 +4,3 @@
 #include "units/path.h"
 
 void resetpathbudget() { pathms = 0; }
-void musicstep() {}

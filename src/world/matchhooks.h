@@ -11,7 +11,7 @@ void generatorstrike(int x, int y, TPlayer *p); // fire ball from p's generator
 void clickmarker(int x, int y);                // click marker effect at a world point (units/effects.cpp)
 void drawinterface();                          // the HUD
 void buildkeys();                              // B, S, F, G, D placement
-void musicstep();                              // next song when nothing plays
+void musicstep();                              // next song when nothing plays (frontend/music.cpp)
 void slrem();                                  // withdraw the game from the server list (net/serverlist.cpp)
 
 // Per-frame passes over world tables of other subsystems' objects; the

@@ -42,7 +42,7 @@ std::shared_ptr<TSpawn> spawns[MAXSPAWNS];
 int nospawns;
 std::shared_ptr<tfile> files[MAXFILES];
 int nofiles;
-std::shared_ptr<TSound> songs[MAXSONGS];
+std::shared_ptr<tsong> songs[MAXSONGS];
 int nosongs;
 std::shared_ptr<ths> hiscores[MAXHISCORES];
 TUnitRef groups[GROUPROWS][GROUPCOLS];
@@ -94,6 +94,9 @@ int useserverlist;
 int ok;
 
 int motionblur;
+int screenw = 640;
+int screenh = 480;
+int screendepth = 0;
 
 int addunitexp(const std::shared_ptr<tunitexp> &e)
 {

@@ -31,6 +31,7 @@ struct TSpawn;
 struct tfile;
 struct ths;
 struct TSound;
+struct tsong;
 struct TPixmap;
 class TTimer;
 
@@ -63,7 +64,7 @@ enum {
     MAXSTARS = 1001,
     MAXSPAWNS = 1000,
     MAXFILES = 3000,
-    MAXSONGS = 300,
+    MAXSONGS = 301, // 300 songs
     MAXHISCORES = 11,
     GROUPROWS = 10,
     GROUPCOLS = 30,
@@ -109,7 +110,7 @@ extern std::shared_ptr<TSpawn> spawns[MAXSPAWNS];
 extern int nospawns;
 extern std::shared_ptr<tfile> files[MAXFILES];
 extern int nofiles;
-extern std::shared_ptr<TSound> songs[MAXSONGS];
+extern std::shared_ptr<tsong> songs[MAXSONGS];
 extern int nosongs;
 extern std::shared_ptr<ths> hiscores[MAXHISCORES];
 extern TUnitRef groups[GROUPROWS][GROUPCOLS];
@@ -182,6 +183,9 @@ extern int ok; // scratch result flag of several routines
 
 // ---- options
 extern int motionblur;
+// The display mode asked for at start-up (640 x 480); depth 16 or 32 in
+// full screen, 0 in a window.
+extern int screenw, screenh, screendepth;
 
 // Allocates what the tables and grids need once at start-up (the minimap
 // pixmap, the unit names) and gives every global its initial value.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a private Xvfb: the full-screen question (answered no),
-# the loading screen, then the placeholder screen with the menu background;
-# Escape ends the process cleanly. Leaves build/e2e_startup.png to look at.
+# the loading screen, then the main menu (its background and title), with the
+# MUSIC folder made; Escape ends the process cleanly. Leaves build/e2e_startup.png to look at.
 # Usage: startup.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -39,13 +39,14 @@ win="$(xdotool search --class vexidor | head -n1)"
 geometry="$(xwininfo -id "$win" | grep -E 'Width|Height' | tr -s ' ' | cut -d' ' -f3 | tr '\n' 'x')"
 [ "$geometry" = "640x480x" ] || { echo "window is $geometry"; exit 1; }
 
-# Loading ends in the placeholder screen: the menu background shows.
+# Loading ends in the main menu: its background shows.
 onmenu() {
   xwd -root -silent >"$work/shot.xwd" || return 1
   read -r menu lit < <(python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd")
   [ "$menu" -gt 2000 ] && [ "$lit" -gt 20000 ]
 }
-waitfor 900 onmenu || { echo "the placeholder screen never showed"; cat "$work/log"; exit 1; }
+waitfor 900 onmenu || { echo "the main menu never showed"; cat "$work/log"; exit 1; }
+[ -d "$work/MUSIC" ] || { echo "no MUSIC folder was made"; exit 1; }
 python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd" "$build/e2e_startup.png" >/dev/null
 [ "$(xdotool getwindowname "$win")" = "Vexidor" ] || { echo "title is not Vexidor"; exit 1; }
 

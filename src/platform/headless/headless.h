@@ -23,6 +23,7 @@ int HeadlessTextureCount();               // textures alive, to spot leaks
 // the window title, the last yes/no question, whether the pointer shows.
 int HeadlessDisplayDepth();
 int HeadlessDisplayRate();
+void HeadlessRefuseDepth(int depth); // ChangeDisplayMode fails for it; -1 none
 std::string HeadlessWindowTitle();
 std::string HeadlessLastQuestion();
 bool HeadlessMouseVisible();

@@ -25,6 +25,7 @@ enum { TICKS_PER_MS = 600, TICKS_PER_FRAME = 10000 };
 class HeadlessBackend : public Backend {
 public:
     int width = 0, height = 0, depth = 0, rate = 0;
+    int refuseddepth = -1; // a depth ChangeDisplayMode refuses, as a screen without that mode
     std::string title, question;
     bool mousevisible = true;
     int64_t clock = 0;   // ticks
@@ -44,16 +45,24 @@ public:
 
     int OpenDisplay(int w, int h, int d, int hz) override
     {
-        if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        if (!ChangeDisplayMode(w, h, d, hz))
+            return 0;
+        clearpending = false;
+        pending.clear();
+        pendingv.clear();
+        return 1;
+    }
+    // The refused depth fails here and so in OpenDisplay too: a screen
+    // without that mode.
+    int ChangeDisplayMode(int w, int h, int d, int hz) override
+    {
+        if (d == refuseddepth || w <= 0 || h <= 0 || w > 16384 || h > 16384)
             return 0;
         width = w;
         height = h;
         depth = d;
         rate = hz;
         SoftResize(screen, w, h);
-        clearpending = false;
-        pending.clear();
-        pendingv.clear();
         return 1;
     }
     int DisplayWidth() override { return width; }
@@ -193,6 +202,11 @@ void HeadlessSetMaxTextureSize(int side)
 }
 int HeadlessTextureCount() { return headless() ? int(headless()->textures.size()) : 0; }
 int HeadlessDisplayDepth() { return headless() ? headless()->depth : 0; }
+void HeadlessRefuseDepth(int depth)
+{
+    if (headless())
+        headless()->refuseddepth = depth;
+}
 int HeadlessDisplayRate() { return headless() ? headless()->rate : 0; }
 std::string HeadlessWindowTitle() { return headless() ? headless()->title : ""; }
 std::string HeadlessLastQuestion() { return headless() ? headless()->question : ""; }

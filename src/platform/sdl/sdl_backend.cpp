@@ -29,6 +29,8 @@ public:
 
     int OpenDisplay(int w, int h, int depth, int hz) override;
     void CloseDisplay() override;
+    int ChangeDisplayMode(int w, int h, int depth, int hz) override;
+    void setpacing(bool full, int hz);
     int DisplayWidth() override { return width; }
     int DisplayHeight() override { return height; }
     void SetWindowTitle(const std::string &t) override
@@ -115,6 +117,14 @@ int SdlBackend::OpenDisplay(int w, int h, int depth, int hz)
     GlSetDrawable(dw, dh);
     SdlEventsSetWindow(window);
     SdlWatchDisplay(window);
+    setpacing(full, hz);
+    SDL_ShowCursor(mousevisible ? SDL_ENABLE : SDL_DISABLE);
+    SdlAudioOpen();
+    return 1;
+}
+
+void SdlBackend::setpacing(bool full, int hz)
+{
     // Vsync paces only when the screen really runs at the asked rate.
     SDL_DisplayMode mode{};
     vsync = full && SDL_GetWindowDisplayMode(window, &mode) == 0 && hz > 0 &&
@@ -123,8 +133,39 @@ int SdlBackend::OpenDisplay(int w, int h, int depth, int hz)
         SDL_GL_SetSwapInterval(0);
     pacer = FramePacer{};
     pacer.period = 1000.0 / (hz > 0 ? hz : 60);
-    SDL_ShowCursor(mousevisible ? SDL_ENABLE : SDL_DISABLE);
-    SdlAudioOpen();
+}
+
+// Closing the window would take the OpenGL context and every texture with
+// it, so the mode changes on the open window instead.
+int SdlBackend::ChangeDisplayMode(int w, int h, int depth, int hz)
+{
+    if (!window || !context)
+        return OpenDisplay(w, h, depth, hz);
+    bool full = depth != 0;
+    if (full) {
+        SDL_DisplayMode want{depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888, w, h, hz, nullptr};
+        SDL_DisplayMode got{};
+        int screen = SDL_GetWindowDisplayIndex(window);
+        if (screen < 0 || !SDL_GetClosestDisplayMode(screen, &want, &got) || got.w != w || got.h != h ||
+            SDL_SetWindowDisplayMode(window, &got) != 0) {
+            fprintf(stderr, "vexidor: no %dx%d %d-bit full-screen mode: %s\n", w, h, depth, SDL_GetError());
+            return 0;
+        }
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+            fprintf(stderr, "vexidor: cannot go full screen: %s\n", SDL_GetError());
+            return 0;
+        }
+    } else {
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            return 0;
+        SDL_SetWindowSize(window, w, h);
+    }
+    width = w;
+    height = h;
+    int dw = w, dh = h;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    GlSetDrawable(dw, dh);
+    setpacing(full, hz);
     return 1;
 }
 
