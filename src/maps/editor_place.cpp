@@ -1,4 +1,5 @@
 // Placing with the left button and erasing with the right.
+#include <algorithm>
 #include <string>
 
 #include "assets/assets.h"
@@ -51,26 +52,31 @@ static std::shared_ptr<TImage> toolimage(int tool)
 // Left Shift is held; everything else always to the tile centre.
 static int freeplaced(int tool) { return tool == TOOL_GENLIGHT || tool == TOOL_LIGHT || tool == TOOL_STRIPE; }
 
+// The drawing colour runs up to 288, but a map file holds 0..255: the
+// object gets what shows on screen anyway.
+static int filecolour(int v) { return std::clamp(v, 0, 255); }
+
 // Creates the tool's object at (x, y); the name of its list when that list
 // is full, "" when it was made.
 static std::string placeat(int x, int y)
 {
+    int r = filecolour(myr), g = filecolour(myg), b = filecolour(myb);
     switch (editor.tool) {
     case TOOL_BLOCK:
-        return tblock::createblock(x, y, 0, editor.kind, myr, myg, myb) ? "" : "blocks";
+        return tblock::createblock(x, y, 0, editor.kind, r, g, b) ? "" : "blocks";
     case TOOL_MINE:
         return tmine::cmine(x, y) ? "" : "mines";
     case TOOL_GENLIGHT:
     case TOOL_LIGHT: {
         int light = editor.tool == TOOL_LIGHT;
         int d = light ? 3 : 1;
-        auto made = tlight::clight(x, y, 90, 0, 0, myr / d, myg / d, myb / d, nullptr, 0,
+        auto made = tlight::clight(x, y, 90, 0, 0, filecolour(myr / d), filecolour(myg / d), filecolour(myb / d), nullptr, 0,
                                    light ? light1 : generatorback, 0);
         ClearMouse();
         return made ? "" : "lights";
     }
     case TOOL_STRIPE: {
-        auto made = tstripe::clight(x, y, 0, 0, myr, myg, myb, 0, 0);
+        auto made = tstripe::clight(x, y, 0, 0, r, g, b, 0, 0);
         ClearMouse();
         return made ? "" : "stripes";
     }

@@ -139,7 +139,7 @@ TEST_F(EditorTest, EachToolPlacesAtTheTileCentre)
         case TOOL_BLOCK:
             x = blocks[1]->x, y = blocks[1]->y;
             EXPECT_EQ(blocks[1]->kind, 5);
-            EXPECT_EQ(blocks[1]->r, myr);
+            EXPECT_EQ(blocks[1]->r, std::min(255, myr));
             break;
         case TOOL_MINE:
             x = int(mines[1]->x), y = int(mines[1]->y);
@@ -155,7 +155,7 @@ TEST_F(EditorTest, EachToolPlacesAtTheTileCentre)
             x = lights[1]->x, y = lights[1]->y;
             EXPECT_EQ(lights[1]->stance, 0) << "aimed next";
             EXPECT_EQ(lights[1]->image, c.tool == TOOL_GENLIGHT ? 1 : 0);
-            EXPECT_EQ(lights[1]->r, c.tool == TOOL_LIGHT ? myr / 3 : myr);
+            EXPECT_EQ(lights[1]->r, c.tool == TOOL_LIGHT ? myr / 3 : std::min(255, myr));
             break;
         case TOOL_STRIPE:
             x = int(stripes[1]->x), y = int(stripes[1]->y);
@@ -353,6 +353,8 @@ TEST_F(EditorTest, SmallMapClickedEverywhereSavesAndLoads)
 {
     mapw = maph = 15;
     entereditor();
+    myr = 288; // the drawing colour may pass what a file holds
+    myg = 256;
     int tools[] = {TOOL_BLOCK, TOOL_MINE, TOOL_SPAWN, TOOL_GENLIGHT};
     int n = 0;
     for (int y = 1; y < 480; y += 23) {
