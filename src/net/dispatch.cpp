@@ -68,6 +68,7 @@ void dispatchobject(const TNetObjectRef &o)
 }
 
 static std::vector<TNetObjectRef> pending;
+static int hadhost; // this joined machine has been connected to its host
 
 void dispatchlater(const TNetObjectRef &o)
 {
@@ -75,13 +76,31 @@ void dispatchlater(const TNetObjectRef &o)
         pending.push_back(o);
 }
 
-void resetdispatch() { pending.clear(); }
+void resetdispatch()
+{
+    pending.clear();
+    hadhost = 0;
+}
+
+// A joined machine whose host vanished says so once and plays on.
+static void watchhost()
+{
+    if (HostMachine(host) < 2) // listening or idle: no host to lose
+        return;
+    if (HostPeers(host) > 0) {
+        hadhost = 1;
+    } else if (hadhost) {
+        hadhost = 0;
+        tafis::cafis("lost the connection to the host", 255, 80, 80, 1, 0);
+    }
+}
 
 void dispatch()
 {
     if (!host)
         return;
     SyncHost(host);
+    watchhost();
     std::vector<TNetObjectRef> early;
     early.swap(pending);
     for (const TNetObjectRef &o : early)

@@ -2,6 +2,7 @@
 
 #include "frontend/afis.h"
 #include "frontend/button.h"
+#include "net/dispatch.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "units/path.h"
@@ -242,6 +243,7 @@ void resetworld()
     ok = 0;
     motionblur = 0;
     resetafises();
+    resetdispatch();
     // A timer left from an earlier run keeps its deadline on a clock that
     // may have started again, and the first frame would wait for it.
     frametimer = nullptr;

@@ -10,6 +10,9 @@
 #include "platform/embedded.h"
 #include "platform/headless/headless.h"
 #include "platform/wav.h"
+#include "players/player.h"
+#include "world/hiscores.h"
+#include "world/hud.h"
 #include "world/world.h"
 
 class StartupTest : public ::testing::Test {
@@ -189,4 +192,41 @@ TEST_F(StartupTest, DamagedPictureLoadsAsNullAndLoadingGoesOn)
     EXPECT_TRUE(mouse3);
     EXPECT_TRUE(buyetxp2);
     EXPECT_EQ(SpriteFrames(buyetxp2), 420);
+}
+
+// The interface's buttons and the table's ten entries are made once the
+// pictures are loaded.
+TEST_F(StartupTest, StartupMakesTheInterfaceButtonsAndTheScoreEntries)
+{
+    ASSERT_EQ(startup(), 1);
+    for (int i = 1; i <= 10; i++)
+        EXPECT_NE(hiscores[i], nullptr) << i;
+    EXPECT_EQ(hiscorecount, 0);
+
+    auto sprites = [](std::initializer_list<const char *> names) {
+        int n = 0;
+        for (const DrawRecord &d : HeadlessDrawList())
+            for (const char *name : names)
+                n += d.kind == "sprite" && d.name == name;
+        return n;
+    };
+    ShowFrame(0);
+    buildbar = 1;
+    drawbuildbar();
+    EXPECT_EQ(sprites({"baracks.bmp", "factory.bmp", "generatorfront.bmp", "upi.bmp",
+                       "towrem.bmp"}), 5);
+
+    localplayer = TPlayer::CPlayer(0, 0, 0, 255, 0, 0, 0, 0, nullptr);
+    auto b = std::make_shared<TUnit>();
+    nselected = 1;
+    selbuilding = b;
+    for (const char *kind : {"baracks", "upg"}) {
+        b->unittype = kind;
+        ShowFrame(0);
+        drawpanel();
+        EXPECT_EQ(sprites({"mitraintel.bmp", "kamikazeintel.bmp", "tankintel.bmp",
+                           "sniperintel.bmp", "laserintel.bmp", "mitupg.bmp", "lasupg.bmp",
+                           "speedupg.bmp", "lifeupg.bmp", "dmgupg.bmp"}), 5) << kind;
+    }
+    resetworld();
 }

@@ -5,7 +5,10 @@
 // killed and the others say it left and go on.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,5 +105,68 @@ TEST(CrossProcess, HostJoinedAndWatcherPlayOneMatchAndOneLeaves)
                       << Said(dir, "watcher");
     std::filesystem::remove_all(dir);
 }
+
+#ifdef LISTD_BINARY
+// What the server list holds now, over plain HTTP.
+std::string ListBody(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    std::string raw;
+    if (connect(fd, (sockaddr *)&a, sizeof a) == 0) {
+        std::string req = "GET /voda/voda.php?opt=list HTTP/1.0\r\n\r\n";
+        send(fd, req.data(), req.size(), MSG_NOSIGNAL);
+        char buf[4096];
+        for (int i = 0; i < 100; i++) {
+            ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            raw.append(buf, n);
+        }
+    }
+    close(fd);
+    size_t body = raw.find("\r\n\r\n");
+    return body == std::string::npos ? "?" : raw.substr(body + 4);
+}
+
+TEST(CrossProcess, AGameHostedFromTheBrowserIsListedJoinedAndWithdrawn)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / ("mp_listed_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int listport = FreePort(SOCK_STREAM), port = FreePort();
+    pid_t listd = fork();
+    if (listd == 0) {
+        std::string p = std::to_string(listport), db = dir + "/listd.db";
+        execl(LISTD_BINARY, LISTD_BINARY, "--bind", "127.0.0.1", "--port", p.c_str(), "--db", db.c_str(),
+              (char *)nullptr);
+        _exit(127);
+    }
+    setenv("VEXIDOR_SERVERLIST", ("127.0.0.1:" + std::to_string(listport)).c_str(), 1);
+    pid_t lister = Start("lister", port, dir, 200);
+    pid_t finder = Start("finder", port, dir, 200);
+    unsetenv("VEXIDOR_SERVERLIST");
+    EXPECT_TRUE(AllSaid(dir, {"finder"}, "listed: Lister at 127.0.0.1", 60));
+    EXPECT_TRUE(AllSaid(dir, {"lister", "finder"}, "match: started", 60));
+    // the announcement went when the match started (a moment for the request)
+    std::string body = "?";
+    for (int i = 0; i < 50 && body != ""; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        body = ListBody(listport);
+    }
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(Reap(lister, 30), 0);
+    EXPECT_EQ(Reap(finder, 30), 0);
+    EXPECT_NE(Said(dir, "finder").find("remote players 1"), std::string::npos);
+    if (HasFailure())
+        ADD_FAILURE() << "lister:\n" << Said(dir, "lister") << "finder:\n" << Said(dir, "finder");
+    kill(listd, SIGTERM);
+    EXPECT_EQ(Reap(listd, 10), 0);
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 } // namespace

@@ -4,6 +4,10 @@
 //                     the other two are in and the joined user changed team
 //   joined PORT DIR   joins as "Joe", changes colour and team, chats
 //   watcher PORT DIR  joins as "Eve" and only watches
+//   lister PORT DIR   hosts from the server browser (VEXIDOR_SERVERLIST), starts
+//                     once one user is in; ends after `frames` match frames
+//   finder PORT DIR   finds "Lister" in the server browser, joins it with two
+//                     clicks, plays `frames` match frames
 //   NAME PORT DIR     (with "bench" as argument 5) joins as NAME and plays;
 //                     the host then waits for three users, adds no computer
 //                     and writes its traffic every second
@@ -25,6 +29,7 @@
 #include "frontend/textbox.h"
 #include "maps/install.h"
 #include "maps/maps.h"
+#include "net/browser.h"
 #include "net/connect.h"
 #include "net/hostjoin.h"
 #include "net/lobby.h"
@@ -175,6 +180,94 @@ static int joinedlobby()
     return r;
 }
 
+static int matchframes = 600;
+
+// The match after a lobby reached from the browser; ends the process.
+static void playandend()
+{
+    startmatch();
+    say("match: started at " + std::to_string(localplayer->StartX) + "," + std::to_string(localplayer->StartY));
+    for (int i = 1; i <= matchframes; i++) {
+        matchframe();
+        pace();
+        if (i % 100 == 0)
+            say("frame " + std::to_string(i) + " remote players " + std::to_string(remoteplayers()));
+    }
+    say("done");
+    fclose(out);
+    _exit(0);
+}
+
+static int listerlobby()
+{
+    enterlobby();
+    say("lobby: entered from the browser");
+    int phase = 0, r = LOBBY_ON;
+    for (int i = 0; i < 4000 && r == LOBBY_ON; i++, pace()) {
+        if (phase == 0 && lobbyrowshown(2)) {
+            key('F');
+            phase = 1;
+        } else if (phase == 1 && nofiles > 0) {
+            lobbyclick(300, 10);
+            lobbyclick(300, 10);
+            key('F');
+            phase = 2;
+        } else if (phase == 2 && chooserfade == 0) {
+            r = lobbyclick(320, 90);
+            phase = 3;
+            continue;
+        }
+        r = lobbyframe();
+    }
+    say("lobby: " + std::to_string(r));
+    if (r == LOBBY_START)
+        playandend();
+    return r;
+}
+
+static int finderlobby()
+{
+    enterlobby();
+    say("lobby: entered from the browser");
+    int r = LOBBY_ON;
+    for (int i = 0; i < 4000 && r == LOBBY_ON; i++, pace())
+        r = lobbyframe();
+    say("lobby: " + std::to_string(r));
+    if (r == LOBBY_START)
+        playandend();
+    return r;
+}
+
+// The browser until its game's lobby takes over (and ends the process).
+static int listed(int hosting)
+{
+    lastname = hosting ? "Lister" : "Finder";
+    lobbyrun = hosting ? listerlobby : finderlobby;
+    enterbrowser();
+    int clicks = 0;
+    for (int i = 0; i < 3000; i++, pace()) {
+        if (hosting && i == 30) {
+            InputPointer(540, 100);
+            InputMouseDown(1);
+            browserframe();
+            InputMouseUp(1);
+            continue;
+        }
+        if (!hosting && i % 120 == 0)
+            browserfetch(1);
+        if (!hosting && clicks < 2 && !browser.list.empty() && browser.list[0].server == "Lister") {
+            if (clicks == 0)
+                say("listed: Lister at " + browser.list[0].ip);
+            pressed(browserframe, 445, 180); // the first row: marked, then joined
+            clicks++;
+            continue;
+        }
+        browserframe();
+    }
+    say("browser: gave up");
+    return 1;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 4)
@@ -183,6 +276,7 @@ int main(int argc, char **argv)
     int port = atoi(argv[2]);
     std::string dir = argv[3];
     int frames = argc > 4 ? atoi(argv[4]) : 600;
+    matchframes = frames;
     bench = argc > 5 && std::string(argv[5]) == "bench";
     if (chdir(dir.c_str()) != 0)
         return 2;
@@ -200,8 +294,10 @@ int main(int argc, char **argv)
     myr = 128;
     myg = 255;
     myb = 128;
-    if (role == "host")
+    if (role == "host" || role == "lister")
         installmaps();
+    if (role == "lister" || role == "finder")
+        return listed(role == "lister");
     std::string name = role == "host" ? "Host" : role == "joined" ? "Joe" : role == "watcher" ? "Eve" : role;
     int in = role == "host" ? reachlobby(320, 200, name) : reachlobby(320, 280, name);
     say(in ? "lobby: entered" : "lobby: never reached");
