@@ -93,8 +93,8 @@ public:
 
     void DrawTriangles(int texture, int blend, const Vertex *v, size_t count) override
     {
-        if (!v || count < 3 || width <= 0)
-            return;
+        if (!v || count < 3 || width <= 0 || !recording)
+            return; // nobody will look at this frame
         std::shared_ptr<SoftTexture> tex = white;
         if (texture != 0) {
             auto it = textures.find(texture);
