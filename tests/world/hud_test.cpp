@@ -311,6 +311,10 @@ protected:
                     "mitupg.bmp", "lasupg.bmp", "speedupg.bmp", "lifeupg.bmp", "dmgupg.bmp"});
         createhudbuttons();
         enemy->IsDead = 0;
+        // The bar's prices are checked from a player's first money, before
+        // the starting base has spent any of it.
+        tablereset(buildings, nobuildings);
+        localplayer->Money = 230;
     }
     void click(int x, int y)
     {
@@ -416,6 +420,7 @@ TEST_F(HudBar, BarButtonsBuyLikeTheBuildKeys)
 
 TEST_F(HudBar, BarUpgradeCostsWhatDCostsAndNothingWithoutMoney)
 {
+    localplayer->Money = 230; // as before the starting barracks
     tap('D');
     EXPECT_FLOAT_EQ(localplayer->Money, 200);
     EXPECT_EQ(count("upg"), 1);
