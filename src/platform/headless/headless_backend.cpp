@@ -93,8 +93,9 @@ public:
 
     void DrawTriangles(int texture, int blend, const Vertex *v, size_t count) override
     {
+        // a run nobody looks at (the simulator) skips the software pixels too
         if (!v || count < 3 || width <= 0 || !recording)
-            return; // nobody will look at this frame
+            return;
         std::shared_ptr<SoftTexture> tex = white;
         if (texture != 0) {
             auto it = textures.find(texture);
