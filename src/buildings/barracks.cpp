@@ -83,8 +83,10 @@ void tbaracks::CreateUnit()
     // Made at (0, 0) but kept inside: it must not hold the corner tile.
     if (tileat(0, 0) == u)
         settile(0, 0, nullptr);
-    if (TPlayerRef o = playerat(compowned == -1 ? 1 : compowned))
+    if (TPlayerRef o = playerat(compowned == -1 ? 1 : compowned)) {
         applyoverrides(*u, *o);
+        o->made += 1;
+    }
     u->compowned = compowned;
     u->rp = i;
     u->rt = place;

@@ -49,8 +49,10 @@ void tscollector::active()
     if (!smallframe(!mine || mine->cargo <= 0))
         return;
     drawcargo(*this, mine, s2);
-    if (pla)
+    if (pla) {
         pla->Money += COLLECTRATE * timescale;
+        pla->earned += COLLECTRATE * timescale;
+    }
     mine->cargo -= COLLECTRATE * timescale;
     DrawSelected();
     if (onscreen(*this)) {

@@ -96,7 +96,7 @@ void ttower::SetNetData()
     int now = Milliseconds();
     if (attacked == 1) {
         SetInt(obj, 16, 1);
-        attacked = now == 1 ? 2 : now;
+        attacked = std::max(now, 2); // 0 and 1 mean something else
     } else if (attacked != 0 && now - attacked > 300) {
         SetInt(obj, 16, 0);
     }
@@ -205,9 +205,11 @@ TUnitRef crtower(const TNetObjectRef &o)
 static void replicashot(trtower &t)
 {
     int now = Milliseconds();
-    if (GetInt(t.obj, 16) != 1 || (now - t.timer <= 400 && t.timer != 0))
+    // timer2: a shot was applied before, so timer holds its time.
+    if (GetInt(t.obj, 16) != 1 || (t.timer2 && now - t.timer <= 400))
         return;
     t.timer = now;
+    t.timer2 = 1;
     t.l = 1;
     t.xb = int(GetFloat(t.obj, 23));
     t.yb = int(GetFloat(t.obj, 22));

@@ -229,18 +229,18 @@ static void spectatorswitch()
         setspectating(1 - spectating);
 }
 
-static void newcomputer()
+TPlayerRef lobbynewcomputer()
 {
     int i = firstfreerow(LOBBYCOMPROWS);
     if (!i) {
         L.note.set("no room for another computer");
-        return;
+        return nullptr;
     }
     int r = newcomponent(), g = newcomponent(), b = newcomponent();
     TPlayerRef p = TPlayer::CPlayer(0, 0, 1, r, g, b, 1, 0, nullptr);
     if (!p) {
         L.note.set("no room for another computer");
-        return;
+        return nullptr;
     }
     p->Name = "Computer";
     TNetObjectRef o = p->obj;
@@ -255,6 +255,7 @@ static void newcomputer()
     SetInt(o, LS_DIF, 0);
     SetInt(o, LS_SPECTATOR, 0);
     fillrow(i, "Computer", o, p->place);
+    return p;
 }
 
 static void computerbutton()
@@ -266,7 +267,7 @@ static void computerbutton()
     if (usable && pointerin(450, 80, 550, 120))
         DrawSprite(addcomputer, 500, 100);
     if (clickin(450, 80, 550, 120) && chosenmap && lobbycount < mapplayers)
-        newcomputer();
+        lobbynewcomputer();
 }
 
 static int nextteam(int team) { return team >= mapplayers ? 1 : team + 1; }

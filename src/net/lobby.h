@@ -13,6 +13,7 @@
 struct tslide;
 struct tbutton;
 struct tdescription;
+struct TPlayer;
 
 enum {
     LOBBYROWS = 32,     // rows 1..32; row 1 is this machine's user
@@ -81,6 +82,9 @@ int lobbyrowshown(int i);
 extern const char *compnames[30][2];
 // Starting: the host's side, in the frame the start button is accepted.
 void lobbyhoststart();
+// The host's "add computer" button: a new computer row (team 1, random
+// difficulty); Null when there is no room.
+std::shared_ptr<TPlayer> lobbynewcomputer();
 // The joined side, once the host's object says "go"; 1 when it may leave
 // (a start position came or the wait ran out).
 int lobbyjoinstart();

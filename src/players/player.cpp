@@ -159,3 +159,34 @@ int TPlayer::destroy()
     }
     return 0;
 }
+
+// Units aiming at each other hold each other, and through their targets the
+// targets' owners.
+static void dropunitlinks(TUnit &u)
+{
+    u.enemy = u.attackenemy = u.oth = u.otherunit = u.unitcollidingwith = nullptr;
+    u.clearqueue();
+}
+
+void unlinkbuilding(TUnit &b)
+{
+    dropunitlinks(b);
+    for (auto &u : b.Units) {
+        if (u)
+            dropunitlinks(*u);
+    }
+}
+
+void TPlayer::droplinks()
+{
+    tarpl = nullptr;
+    ClearQueue();
+    for (int i = 0; i < PLAYERLIST; i++) {
+        if (towers[i])
+            unlinkbuilding(*towers[i]);
+        if (buildings[i])
+            unlinkbuilding(*buildings[i]);
+        towers[i] = nullptr;
+        buildings[i] = nullptr;
+    }
+}

@@ -65,6 +65,10 @@ struct TPlayer {
     int totu = 0;
     float lo = -1; // a remote record: the last heartbeat read
     int hi = 0;    // and the Milliseconds it changed (0 before the first read)
+    // Figures for tests and the simulator, not replicated.
+    int made = 0;         // units its barracks produced
+    float earned = 0;     // money its collector stations credited
+    int firstattack = -1; // ms from the match start to its first attack order
 
     // Creates, registers and returns a record; Null when players is full.
     static std::shared_ptr<TPlayer> CPlayer(int StartX, int StartY, int IsComp, int ur, int ug,
@@ -85,9 +89,19 @@ struct TPlayer {
     int SendUnits();
     int ClearQueue();
     int destroy();
+    // At match end: enemy, build steps with their claims, and the lists of
+    // buildings, which refer back to this record.
+    void droplinks();
 };
 
 using TPlayerRef = std::shared_ptr<TPlayer>;
+
+// Benchmarks only: called with 0 before and 1 after a computer thinks in
+// its update. Null in the game.
+extern void (*computerprobe)(int end);
+
+// At match end: a building's and its units' targets and orders let go.
+void unlinkbuilding(TUnit &b);
 
 // The nearest living non-ally of p by start position, or Null.
 TPlayerRef findenemy(const TPlayer &p);

@@ -7,6 +7,8 @@
 #include "world/geometry.h"
 #include "world/world.h"
 
+void (*computerprobe)(int end);
+
 int TPlayer::UPDATE()
 {
     if (IsDead)
@@ -25,10 +27,14 @@ int TPlayer::UPDATE()
     points = std::min(uppoints, points + step);
     death();
     if (IsComp && !IsDead && tarpl) {
+        if (computerprobe)
+            computerprobe(0);
         defend();
         UpdateQueue();
         UpdateStrat();
         SendUnits();
+        if (computerprobe)
+            computerprobe(1);
     } else {
         atk = 0;
     }

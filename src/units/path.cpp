@@ -29,6 +29,8 @@ int closedmark = 10;
 int claimcount = 0;
 int pathms = 0;
 int pathexpanded = 0;
+long long pathsearches = 0;
+long long pathexpandedsum = 0;
 
 enum { CHOOSERRUNS = 16 }; // tiles the destination chooser may run from
 
@@ -49,6 +51,8 @@ void resetpath()
     claimcount = 0;
     pathms = 0;
     pathexpanded = 0;
+    pathsearches = 0;
+    pathexpandedsum = 0;
 }
 
 // ---- map bounds
@@ -414,6 +418,8 @@ static int search(TUnit &u, int sx, int sy, int ex, int ey)
     markbusy(u, sx, sy);
     Search s{mapcols(), maprows(), sx, sy, ex, ey, closedmark, closedmark - 1, closedmark - 2, 0, 0};
     int result = s.run();
+    pathsearches++;
+    pathexpandedsum += pathexpanded;
     if (result == 1)
         readpath(u, sx, sy, ex, ey);
     return result;

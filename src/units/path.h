@@ -41,6 +41,8 @@ extern int closedmark; // starts at 10, grows by 2 per search
 extern int claimcount; // grows by 1 per destination request
 extern int pathms;     // milliseconds of searching in this frame
 extern int pathexpanded; // tiles taken from the open list by the last search
+extern long long pathsearches;   // searches run, for the simulator's figures
+extern long long pathexpandedsum; // their pathexpanded added up
 
 // Destination = the integer point, kept inside the map.
 void settarget(TUnit &u, int x, int y);

@@ -131,8 +131,10 @@ void endmatch()
     }
     if (host)
         SyncHost(host);
-    // Enemy links between records would otherwise keep them alive.
-    tableeach(players, noplayers, [](TPlayer &p) { p.tarpl = nullptr; });
+    // Enemy links and buildings (which point back at their owner) would
+    // otherwise keep the records alive.
+    tableeach(players, noplayers, [](TPlayer &p) { p.droplinks(); });
+    tableeach(buildings, nobuildings, [](TUnit &b) { unlinkbuilding(b); });
     resetmatchworld();
     panplayer = nullptr;
     selbuilding = nullptr;

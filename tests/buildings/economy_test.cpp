@@ -65,9 +65,11 @@ TEST_F(Economy, StationOnSomethingElseTakesNoMine)
     TUnitRef other = built(cgenerator(315, 315, cpu, 0, 0, 0, cpu->Name));
     TUnitRef s = cscollector(315, 315, cpu, 0, 0, 0, cpu->Name);
     cpu->addbuilding(s);
+    placenow(s);
+    EXPECT_EQ(static_cast<tscollector &>(*s).mine, nullptr) << "a generator is no mine";
+    EXPECT_EQ(other->isocupied, 0);
     built(s);
     frames(1);
-    EXPECT_EQ(other->isocupied, 0);
     EXPECT_EQ(s->life, -1) << "nothing to draw from: it collapses";
     EXPECT_EQ(cpu->nocolec, 0);
 }

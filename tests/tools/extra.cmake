@@ -10,3 +10,8 @@ if(TARGET fuzz_listd_request)
     COMMAND fuzz_listd_request ${CMAKE_SOURCE_DIR}/fuzz/corpus/listd_request)
   set_tests_properties(fuzz_replay_listd_request PROPERTIES LABELS fuzz TIMEOUT 300)
 endif()
+# vexidor-sim's tests run its binary.
+if(TARGET vexidor-sim AND TARGET test_tools)
+  target_compile_definitions(test_tools PRIVATE SIM_BINARY="$<TARGET_FILE:vexidor-sim>")
+  add_dependencies(test_tools vexidor-sim)
+endif()

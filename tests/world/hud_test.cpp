@@ -70,7 +70,7 @@ TEST_F(Hud, WonWhenEveryEnemyIsDeadLostWhenTheLocalPlayerIs)
 {
     frames(1);
     EXPECT_EQ(text("You won!"), nullptr);
-    EXPECT_NE(text("Money : 230"), nullptr);
+    EXPECT_NE(text("Money : 130"), nullptr) << "230 less the starting barracks (no mines)";
     enemy->IsDead = 1;
     frames(1);
     EXPECT_NE(text("You won!"), nullptr);
@@ -274,7 +274,7 @@ TEST_F(Hud, TeamsAreWholeNumbersAfterTheWordTeam)
 
 TEST_F(Hud, PointerGlyphFollowsControlAttackModeAndObjects)
 {
-    InputPointer(320, 240);
+    InputPointer(320, 100); // above the local base at the centre of the view
     frames(1);
     EXPECT_EQ(sprites("mouse.bmp"), 1);
     attackmode = 1;
@@ -282,7 +282,7 @@ TEST_F(Hud, PointerGlyphFollowsControlAttackModeAndObjects)
     EXPECT_EQ(sprites("mouse3.bmp"), 1);
     attackmode = 0;
     auto u = std::make_shared<TUnit>();
-    settile((320 - camx) / 30, (240 - camy) / 30, u);
+    settile((320 - camx) / 30, (100 - camy) / 30, u);
     frames(1);
     EXPECT_EQ(sprites("mouse2.bmp"), 1);
     InputKeyDown(VK_LCONTROL);

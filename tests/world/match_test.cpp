@@ -46,7 +46,7 @@ TEST_F(Match, KirpaAddsMoneyAndEnergyAndIsStillShown)
     type("a");
     EXPECT_EQ(matchstate.chattext, "/kirpa");
     tap(VK_RETURN);
-    EXPECT_FLOAT_EQ(localplayer->Money, 1230);
+    EXPECT_FLOAT_EQ(localplayer->Money, 1130) << "130 after the starting barracks";
     EXPECT_FLOAT_EQ(localplayer->energy, 1000);
     EXPECT_EQ(shown("/kirpa"), 1);
     ASSERT_NE(afises[1], nullptr);
@@ -63,6 +63,8 @@ TEST_F(Match, ChatLineIgnoresBuildKeysButTheWorldRuns)
 {
     auto b = std::make_shared<CountingBuilding>();
     tableadd(buildings, nobuildings, TUnitRef(b));
+    int table = nobuildings; // the local starting base and b
+    float money = localplayer->Money;
     tap(VK_RETURN);
     float beat = GetFloat(localplayer->obj, 25), fade = matchstate.fade;
     int before = b->updates;
@@ -78,9 +80,9 @@ TEST_F(Match, ChatLineIgnoresBuildKeysButTheWorldRuns)
     EXPECT_EQ(matchstate.chattext, "bsfgd");
     // Nothing placed, nothing paid; and no press is left over for the build
     // keys to act on once the line closes.
-    EXPECT_EQ(nobuildings, 1);
+    EXPECT_EQ(nobuildings, table);
     EXPECT_EQ(canplace, 1);
-    EXPECT_FLOAT_EQ(localplayer->Money, 230);
+    EXPECT_FLOAT_EQ(localplayer->Money, money);
     EXPECT_FLOAT_EQ(localplayer->energy, 0);
     for (auto k : buildkeys)
         EXPECT_EQ(KeyPressed(k.vk), 0) << char(k.c);
@@ -393,14 +395,15 @@ TEST_F(Match, NodragBlocksTheBoxUntilRelease)
 TEST_F(Match, WorldPassRecountsUnitsAndTrimsTheBuildingTable)
 {
     localplayer->totu = 7; // the units count themselves again every frame
+    int base = nobuildings; // the local starting base
     for (int i = 0; i < 4; i++)
         tableadd(buildings, nobuildings, std::make_shared<TUnit>());
-    tableclear(buildings, 2);
-    tableclear(buildings, 3);
-    tableclear(buildings, 4);
+    tableclear(buildings, base + 2);
+    tableclear(buildings, base + 3);
+    tableclear(buildings, base + 4);
     frames(1);
     EXPECT_EQ(localplayer->totu, 0);
-    EXPECT_EQ(nobuildings, 1) << "the trailing empty entries are cut";
+    EXPECT_EQ(nobuildings, base + 1) << "the trailing empty entries are cut";
     frames(1);
     EXPECT_EQ(GetInt(localplayer->obj, 13), 0) << "and the others see the count";
 }
@@ -461,10 +464,11 @@ TEST_P(MoneyKeys, OnlyShiftHeldWithTheDigitCounts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoneyKeys,
-    ::testing::Values(MoneyCase{"shift+0 flips the local money", VK_0, 1, 100000 - 230, 230},
-                      MoneyCase{"0 then shift does nothing", VK_0, 0, 230, 230},
-                      MoneyCase{"shift+9 pays the enemy", VK_9, 1, 230, 330},
-                      MoneyCase{"9 then shift does nothing", VK_9, 0, 230, 230}));
+    // the local user starts with 130: 230 less its starting barracks (no mines)
+    ::testing::Values(MoneyCase{"shift+0 flips the local money", VK_0, 1, 100000 - 130, 230},
+                      MoneyCase{"0 then shift does nothing", VK_0, 0, 130, 230},
+                      MoneyCase{"shift+9 pays the enemy", VK_9, 1, 130, 330},
+                      MoneyCase{"9 then shift does nothing", VK_9, 0, 130, 230}));
 
 TEST_F(Match, F7LeavesAndTearsTheMatchDown)
 {
@@ -543,11 +547,13 @@ TEST_F(Match, AutopanFollowsAnAttackingComputer)
     c->ya = 1300;
     autopan = 1;
     HeadlessAdvanceClock(2501);
+    c->tim = Milliseconds(); // its defence, which ends the alarm, is not due yet
     frames(1);
     EXPECT_EQ(panplayer, c);
     EXPECT_EQ(panx, 1500);
     EXPECT_EQ(pany, 1300);
     HeadlessAdvanceClock(10001);
+    c->tim = Milliseconds();
     frames(1);
     EXPECT_EQ(panplayer, c) << "the ten-second round waits while it attacks";
 }

@@ -16,6 +16,8 @@ const std::vector<DrawRecord> &HeadlessDrawList(); // draws since the last ShowF
 const std::vector<DrawRecord> &HeadlessLastFrame(); // draws of the last shown frame
 void HeadlessSetAnswer(int yesno);                  // what AskYesNo answers
 void HeadlessAdvanceClock(int ms);
+// Off: draw calls are not recorded (the simulator never reads them).
+void HeadlessRecordDraws(bool on);
 int HeadlessFramesShown();
 void HeadlessSetMaxTextureSize(int side); // default 4096, as small GL drivers
 int HeadlessTextureCount();               // textures alive, to spot leaks

@@ -152,7 +152,8 @@ public:
     void PumpEvents() override {}
     int Milliseconds() override { return int(clock / TICKS_PER_MS); }
     void Delay(int ms) override { Advance(int64_t(ms) * TICKS_PER_MS); }
-    bool WantsRecords() const override { return true; }
+    bool recording = true;
+    bool WantsRecords() const override { return recording; }
     void Record(const DrawRecord &r) override { drawn.push_back(r); }
 
     // Time moves only here; the sound channels move with it.
@@ -193,6 +194,11 @@ void HeadlessAdvanceClock(int ms)
 {
     if (headless())
         headless()->Advance(int64_t(ms) * TICKS_PER_MS);
+}
+void HeadlessRecordDraws(bool on)
+{
+    if (headless())
+        headless()->recording = on;
 }
 int HeadlessFramesShown() { return headless() ? headless()->frames : 0; }
 void HeadlessSetMaxTextureSize(int side)

@@ -1,0 +1,251 @@
+// The computer strategy: re-planning against the enemy's buildings,
+// collectors matching its economy, defence and attack.
+#include "cpufixture.h"
+
+#include "players/strategy.h"
+#include "units/fball.h"
+
+using Strategy = CpuTest;
+
+// Runs a re-plan now: the throttle is at most 3000 ms.
+static void replan(TPlayer &p)
+{
+    HeadlessAdvanceClock(3001);
+    p.UpdateStrat();
+}
+
+// A barracks of the enemy that is a user (no collector steps then).
+TEST_F(Strategy, NormalAnswersTanksAndMachineGunsWithLasers)
+{
+    cpu->tarpl = me;
+    barracks(me, 1);
+    barracks(me, 1);
+    barracks(me, 3);
+    cpu->notow = 3; // as many barracks as the enemy: no collector steps
+    replan(*cpu);
+    EXPECT_EQ(codes(*cpu), "LC LU LC LU LC LU");
+    EXPECT_EQ(me->n, 1);
+}
+
+TEST_F(Strategy, AgainstAComputerTenCollectorStepsComeFirst)
+{
+    barracks(foe, 1);
+    foe->ChStrat = 1;
+    replan(*cpu);
+    EXPECT_EQ(codes(*cpu), "CC CC CC CC CC CC CC CC CC CC LC LU");
+}
+
+TEST_F(Strategy, ComputerWaitsWhileTheEnemyKeepsItsPlan)
+{
+    foe->ChStrat = 0;
+    replan(*cpu);
+    EXPECT_EQ(cpu->noq, 0);
+    foe->ChStrat = 1;
+    cpu->UpdateStrat();
+    EXPECT_EQ(cpu->noq, 10);
+    cpu->UpdateStrat();
+    EXPECT_EQ(foe->n, 1) << "at most once per 2-3 s";
+}
+
+TEST_F(Strategy, GeneratorsCountHalfAKamikazeBarracks)
+{
+    cpu->tarpl = me;
+    small(me, "generator", 2, 2);
+    replan(*cpu);
+    EXPECT_EQ(codes(*cpu), "");
+    small(me, "generator", 5, 2);
+    replan(*cpu);
+    EXPECT_EQ(codes(*cpu), "TC");
+}
+
+TEST_F(Strategy, HardMirrorsThreeSpeedUpgrades)
+{
+    cpu->dif = 3;
+    cpu->tarpl = me;
+    for (int i = 0; i < 3; i++)
+        small(me, "upg", 2 + 3 * i, 2, 1);
+    replan(*cpu);
+    EXPECT_EQ(codes(*cpu), "SU CG MC");
+}
+
+TEST_F(Strategy, MirrorCountsStandingUpgradeBuildingsOnly)
+{
+    cpu->dif = 3;
+    cpu->tarpl = me;
+    TUnitRef dead = small(me, "upg", 2, 2, 1);
+    small(me, "upg", 5, 2, 1);
+    dead->life = 0;
+    dead->Update();
+    ASSERT_LT(dead->life, 0);
+    ASSERT_EQ(me->buildings[1], dead);
+    replan(*cpu);
+    EXPECT_EQ(codes(*cpu), "SU");
+}
+
+TEST_F(Strategy, ForeignBarracksKindOutsideOneToFiveIsNotCounted)
+{
+    cpu->dif = 3; // a kind of 6 would read as a speed upgrade
+    cpu->tarpl = me;
+    auto b = barracks(me, 1);
+    cpu->notow = 1;
+    for (int bad : {0, 6, 11, -1, 1000000}) {
+        b->utype = bad;
+        replan(*cpu);
+        EXPECT_EQ(codes(*cpu), "") << bad;
+    }
+}
+
+TEST_F(Strategy, CollectorPlanOnlyForComputers)
+{
+    me->tarpl = cpu;
+    for (int i = 0; i < 200; i++)
+        me->ckcol();
+    EXPECT_EQ(me->noq, 0);
+    EXPECT_EQ(me->q[0], nullptr);
+    // A computer's collector collapsing reaches the computer's plan.
+    auto m = tmine::cmine(2 * 30 + 15, 2 * 30 + 15);
+    TUnitRef s = small(cpu, "scollector", 2, 2);
+    s->istaken = 1;
+    m->cargo = 0;
+    s->Update();
+    EXPECT_EQ(cpu->nocolec, 0);
+    EXPECT_EQ(cpu->noq, 10) << "the enemy is a computer: ten collector steps";
+}
+
+TEST_F(Strategy, CollectorStepsMatchAUsersEconomy)
+{
+    cpu->tarpl = me;
+    for (int i = 0; i < 4; i++)
+        small(me, "scollector", 2 + 2 * i, 2);
+    barracks(me, 1);
+    TUnitRef own = small(cpu, "scollector", 2, 8);
+    own->istaken = 1;
+    cpu->ckcol();
+    EXPECT_EQ(codes(*cpu), "CC CC CC") << "4 collectors - (1 - 0) barracks";
+    EXPECT_EQ(own->istaken, 0);
+}
+
+// ---- defence
+
+TEST_F(Strategy, DefenceWith130EnergyBuildsATowerAndNoStrike)
+{
+    cpu->energy = 130;
+    cpu->atk = 1;
+    cpu->xa = cpu->ya = 300;
+    HeadlessAdvanceClock(1001);
+    cpu->defend();
+    EXPECT_FLOAT_EQ(cpu->energy, 30);
+    EXPECT_EQ(nofballs, 0) << "no generator, no strike";
+    EXPECT_EQ(cpu->atk, 0);
+    int towers = 0;
+    for (int i = 1; i <= nobuildings; i++)
+        towers += buildings[i] && buildings[i]->unittype == "tower";
+    EXPECT_EQ(towers, 1);
+}
+
+TEST_F(Strategy, DefenceWaitsAtLeast500ms)
+{
+    cpu->atk = 1;
+    cpu->tim = Milliseconds();
+    HeadlessAdvanceClock(500);
+    cpu->defend();
+    EXPECT_EQ(cpu->atk, 1);
+    HeadlessAdvanceClock(501);
+    cpu->defend();
+    EXPECT_EQ(cpu->atk, 0);
+}
+
+TEST_F(Strategy, DefenceSendsEveryUnitToTheAlarm)
+{
+    auto b = barracks(cpu, 1, 3);
+    cpu->atk = 1;
+    cpu->xa = 450;
+    cpu->ya = 90;
+    HeadlessAdvanceClock(1001);
+    cpu->defend();
+    for (int i = 1; i <= 3; i++) {
+        ASSERT_NE(b->Units[i], nullptr);
+        EXPECT_EQ(b->Units[i]->deployed, 1) << i;
+    }
+}
+
+TEST_F(Strategy, WeakerWithAnAlarmDefendsButNeverAttacks)
+{
+    auto b = barracks(cpu, 1, 2);
+    barracks(foe, 1);
+    barracks(foe, 1);
+    cpu->atk = 1;
+    cpu->xa = cpu->ya = 100;
+    HeadlessAdvanceClock(3000);
+    cpu->SendUnits();
+    EXPECT_EQ(b->Units[1]->deployed, 0) << "field weaker and alarmed: no attack";
+    EXPECT_EQ(cpu->firstattack, -1);
+    cpu->defend();
+    EXPECT_EQ(b->Units[1]->deployed, 1);
+    EXPECT_EQ(int(b->Units[1]->tx) / 30, 3);
+}
+
+// ---- attack
+
+TEST_F(Strategy, AttackGoesToTheNearestEnemyBuilding)
+{
+    auto b = barracks(cpu, 1, 2);
+    TUnitRef far = small(foe, "generator", 18, 18);
+    TUnitRef nearer = small(foe, "generator", 14, 10);
+    HeadlessAdvanceClock(2001);
+    cpu->SendUnits();
+    ASSERT_EQ(b->Units[1]->deployed, 1);
+    EXPECT_EQ(int(b->Units[1]->tx), int(nearer->x));
+    EXPECT_EQ(int(b->Units[2]->ty), int(nearer->y));
+    EXPECT_GE(cpu->firstattack, 0);
+    EXPECT_EQ(cpu->firstattack, Milliseconds() - matchstart);
+    (void)far;
+}
+
+TEST_F(Strategy, WeakerHardWaitsForFullBarracks)
+{
+    cpu->dif = 3;
+    auto b = barracks(cpu, 1, 2);
+    small(foe, "scollector", 16, 16); // a Hard computer as weak as this aims at collectors
+    barracks(foe, 1);
+    barracks(foe, 1);
+    HeadlessAdvanceClock(2001);
+    cpu->SendUnits();
+    EXPECT_EQ(b->Units[1]->deployed, 0) << "a slot is empty";
+    b->Units[3] = cunit(1, 0, 0, cpu->Name, 1, 1, 1);
+    b->nou = 3;
+    HeadlessAdvanceClock(2001);
+    cpu->SendUnits();
+    EXPECT_EQ(b->Units[1]->deployed, 1);
+}
+
+TEST_F(Strategy, DeadBarracksNeitherWaitsNorSends)
+{
+    cpu->dif = 3;
+    auto b = barracks(cpu, 1, 3);
+    auto dead = barracks(cpu, 1, 0);
+    small(foe, "scollector", 16, 16);
+    barracks(foe, 1);
+    barracks(foe, 1);
+    barracks(foe, 1);
+    dead->life = 0;
+    dead->Update();
+    ASSERT_LT(dead->life, 0);
+    HeadlessAdvanceClock(2001);
+    cpu->SendUnits();
+    EXPECT_EQ(b->Units[1]->deployed, 1) << "the dead barracks' empty slots hold nothing back";
+    EXPECT_FALSE(usablebarracks(dead));
+}
+
+TEST_F(Strategy, MeasuresUseWholeHalves)
+{
+    TPlayer p;
+    p.uptow = 3;
+    p.nbofgen = 3;
+    p.noupg = 2;
+    p.totu = 5;
+    EXPECT_EQ(fieldstrength(p), 4);
+    EXPECT_EQ(economystrength(p), 10);
+    EXPECT_EQ(armystrength(p), 9);
+    EXPECT_EQ(supportstrength(p), 5);
+}
