@@ -311,6 +311,10 @@ protected:
                     "mitupg.bmp", "lasupg.bmp", "speedupg.bmp", "lifeupg.bmp", "dmgupg.bmp"});
         createhudbuttons();
         enemy->IsDead = 0;
+        // The bar's prices are checked from a player's first money, before
+        // the starting base has spent any of it.
+        tablereset(buildings, nobuildings);
+        localplayer->Money = 230;
     }
     void click(int x, int y)
     {
