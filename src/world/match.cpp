@@ -82,6 +82,8 @@ int matchframe()
     drawinterface();
     if (matchstate.chatmode == 0 && canplace == 1)
         buildkeys();
+    else
+        forgetbuildkeys();
     moneykeys();
     if (Milliseconds() - matchstate.lastsweep > 1000) {
         matchstate.lastsweep = Milliseconds();

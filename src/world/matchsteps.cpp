@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "buildings/building.h"
 #include "frontend/afis.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
@@ -170,6 +171,14 @@ void worldpassb()
     tableeach(players, noplayers, [](TPlayer &p) { p.UPDATE(); });
     drawblocks();
     camerastep();
+}
+
+// A build key pressed while the chat line is open or a building waits for
+// its place is dropped, not kept to place a building later.
+void forgetbuildkeys()
+{
+    for (int k = 1; k < NOBUILDINGKINDS; k++)
+        KeyPressed(buildingkinds[k].key);
 }
 
 void moneykeys()

@@ -10,6 +10,7 @@ void autopankey();       // F12: automatic camera for spectators
 void chatline();         // typing into the open chat line
 void worldpassa();       // buildings, replicas, mines, lights, effects, fire balls
 void worldpassb();       // players, blocks, camera
+void forgetbuildkeys();  // build keys pressed while they are ignored
 void moneykeys();        // Left Shift + 0 / 9
 void drawbackground();   // bkg.bmp fixed on screen
 void drawminimapframe(); // minimap square and the view rectangle

@@ -6,6 +6,7 @@
 
 #include "frontend/afis.h"
 #include "platform/clock.h"
+#include "buildings/building.h"
 #include "units/unit.h"
 #include "world/camera.h"
 
@@ -68,31 +69,52 @@ TEST_F(Match, ChatLineIgnoresBuildKeysButTheWorldRuns)
     tap(VK_RETURN);
     float beat = GetFloat(localplayer->obj, 25), fade = matchstate.fade;
     int before = b->updates;
-    const struct { int vk; char c; } buildkeys[] = {
-        {VK_A + 'b' - 'a', 'b'}, {VK_A + 's' - 'a', 's'}, {VK_A + 'f' - 'a', 'f'},
-        {VK_A + 'g' - 'a', 'g'}, {VK_A + 'd' - 'a', 'd'}};
-    for (auto k : buildkeys) {
-        InputKeyDown(k.vk);
-        InputChar(k.c);
+    localplayer->energy = 1000; // enough for every kind
+    // Each build key typed as text, then each pressed with no character
+    // (a dead key, an input method): neither may place anything, now or
+    // once the line closes.
+    std::string typed;
+    for (int k = 1; k < NOBUILDINGKINDS; k++) {
+        int vk = buildingkinds[k].key;
+        typed += char(vk - VK_A + 'a');
+        InputKeyDown(vk);
+        InputChar(typed.back());
         frames(1);
-        InputKeyUp(k.vk);
+        InputKeyUp(vk);
     }
-    EXPECT_EQ(matchstate.chattext, "bsfgd");
-    // Nothing placed, nothing paid; and no press is left over for the build
-    // keys to act on once the line closes.
+    for (int k = 1; k < NOBUILDINGKINDS; k++) {
+        InputKeyDown(buildingkinds[k].key);
+        frames(1);
+        InputKeyUp(buildingkinds[k].key);
+    }
+    int chatframes = 2 * (NOBUILDINGKINDS - 1);
+    EXPECT_EQ(matchstate.chattext, typed);
+    tap(VK_RETURN);
+    EXPECT_EQ(shown(typed), 1);
+    EXPECT_EQ(matchstate.chatmode, 0);
+    frames(2);
     EXPECT_EQ(nobuildings, table);
     EXPECT_EQ(canplace, 1);
     EXPECT_FLOAT_EQ(localplayer->Money, money);
-    EXPECT_FLOAT_EQ(localplayer->energy, 0);
-    for (auto k : buildkeys)
-        EXPECT_EQ(KeyPressed(k.vk), 0) << char(k.c);
+    EXPECT_FLOAT_EQ(localplayer->energy, 1000);
     // The world ran: buildings, players and the fade moved on every frame.
-    EXPECT_EQ(b->updates, before + 5);
-    EXPECT_FLOAT_EQ(GetFloat(localplayer->obj, 25), beat + 5);
+    EXPECT_EQ(b->updates, before + chatframes + 3);
+    EXPECT_FLOAT_EQ(GetFloat(localplayer->obj, 25), beat + chatframes + 3);
     EXPECT_LT(matchstate.fade, fade);
-    tap(VK_RETURN);
-    EXPECT_EQ(shown("bsfgd"), 1);
-    EXPECT_EQ(matchstate.chatmode, 0);
+}
+
+TEST_F(Match, BuildKeyPressedWhileABuildingWaitsIsForgotten)
+{
+    int table = nobuildings; // the local starting base
+    float money = localplayer->Money;
+    canplace = 0; // a building waits for its final place
+    InputKeyDown(buildingkinds[BK_BARACKS].key);
+    frames(1);
+    InputKeyUp(buildingkinds[BK_BARACKS].key);
+    canplace = 1;
+    frames(2);
+    EXPECT_EQ(nobuildings, table);
+    EXPECT_FLOAT_EQ(localplayer->Money, money);
 }
 
 TEST_F(Match, CharactersTypedBeforeOpeningAreNotText)
