@@ -2,6 +2,7 @@
 // display, the time from process start to the first frame after loading
 // (median of 5 fresh processes) with the peak resident memory.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/decode.h"
 #include "platform/display.h"
 #include "platform/embedded.h"
+#include "platform/files.h"
 #include "world/world.h"
 
 static double Now()
@@ -105,7 +108,55 @@ static void DecodeOnly()
     printf("decode only, one thread: %.0f ms CPU for %zu MB of RGBA\n", CpuMs() - c0, pixels * 4 >> 20);
 }
 
-static void Windowed(const char *self)
+// A music folder in a fresh working folder: empty, or `songs` WAVs of
+// `seconds` of silence (16-bit mono 44100 Hz), written sparse.
+static std::string MusicFolder(int songs, int seconds)
+{
+    char pattern[] = "/tmp/vexbenchXXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string music = dir + "/MUSIC";
+    mkdir(music.c_str(), 0755);
+    uint32_t bytes = uint32_t(seconds) * 44100 * 2;
+    uint8_t head[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                        0x44, 0xac, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    uint32_t riff = 36 + bytes;
+    memcpy(head + 4, &riff, 4);
+    memcpy(head + 40, &bytes, 4);
+    for (int i = 0; i < songs; i++) {
+        std::string path = music + "/song" + std::to_string(1000 + i) + ".wav";
+        FILE *f = fopen(path.c_str(), "wb");
+        if (!f)
+            break;
+        fwrite(head, 1, sizeof head, f);
+        fclose(f);
+        if (truncate(path.c_str(), off_t(sizeof head) + bytes) != 0)
+            break;
+    }
+    return dir;
+}
+
+static void RemoveFolder(const std::string &dir) { std::filesystem::remove_all(dir); }
+
+// Listing and checking the folder, in this process.
+static void MusicScan()
+{
+    for (int songs : {0, 300}) {
+        std::string dir = MusicFolder(songs, 180);
+        std::string old = CurrentFolder();
+        if (chdir(dir.c_str()) != 0)
+            continue;
+        double c0 = CpuMs(), t0 = Now();
+        loadmusic();
+        printf("loadmusic with %d three-minute WAVs: %.1f ms wall, %.1f ms CPU, %d songs kept\n", songs, Now() - t0,
+               CpuMs() - c0, nosongs);
+        resetmusic();
+        if (chdir(old.c_str()) != 0)
+            break;
+        RemoveFolder(dir);
+    }
+}
+
+static void Windowed(const char *self, const std::string &label)
 {
     std::vector<double> times;
     long peak = 0;
@@ -124,8 +175,8 @@ static void Windowed(const char *self)
         times.push_back(stamp - t0);
         peak = std::max(peak, kb);
     }
-    printf("process start to first frame after loading: median %.0f ms of 5 (min %.0f, max %.0f), peak RSS %ld MB\n",
-           Median(times), *std::min_element(times.begin(), times.end()),
+    printf("%s: process start to the first menu frame: median %.0f ms of 5 (min %.0f, max %.0f), peak RSS %ld MB\n",
+           label.c_str(), Median(times), *std::min_element(times.begin(), times.end()),
            *std::max_element(times.begin(), times.end()), peak / 1024);
 }
 
@@ -135,9 +186,20 @@ int main(int argc, char **argv)
         return FirstFrame();
     DecodeOnly();
     HeadlessDecode();
-    if (getenv("DISPLAY"))
-        Windowed(argv[0]);
-    else
+    MusicScan();
+    if (getenv("DISPLAY")) {
+        std::string old = CurrentFolder();
+        std::string self = std::filesystem::canonical("/proc/self/exe").string(); // the children start elsewhere
+        for (int songs : {0, 300}) {
+            std::string dir = MusicFolder(songs, 180);
+            if (chdir(dir.c_str()) != 0)
+                continue;
+            Windowed(self.c_str(), songs ? "MUSIC with 300 three-minute WAVs" : "empty MUSIC");
+            if (chdir(old.c_str()) != 0)
+                break;
+            RemoveFolder(dir);
+        }
+    } else
         printf("no DISPLAY: run bench/startup.sh for the windowed figures\n");
     return 0;
 }

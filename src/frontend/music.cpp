@@ -85,6 +85,8 @@ static std::shared_ptr<TSound> decodesong(std::string path)
 {
     auto file = MapFile(path, MAXSONGBYTES);
     auto sound = std::make_shared<TSound>();
+    if (file)
+        file->WillReadAll();
     if (!file || !DecodeWAV(file->data, file->size, *sound) || sound->Frames() == 0)
         return nullptr;
     return sound;

@@ -132,6 +132,12 @@ TMappedFile::~TMappedFile()
         munmap(const_cast<uint8_t *>(data), size);
 }
 
+void TMappedFile::WillReadAll()
+{
+    if (data && size)
+        madvise(const_cast<uint8_t *>(data), size, MADV_SEQUENTIAL);
+}
+
 static std::shared_ptr<TMappedFile> refuse(std::string *why, const char *text)
 {
     if (why)
@@ -164,6 +170,7 @@ std::shared_ptr<TMappedFile> MapFile(const std::string &path, size_t maxsize, st
             return refuse(why, "cannot be read");
         }
         m->data = static_cast<const uint8_t *>(p);
+        madvise(p, m->size, MADV_RANDOM); // no read-ahead: checking a header stays cheap
     }
     close(fd);
     return m;

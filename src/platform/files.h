@@ -37,6 +37,9 @@ struct TMappedFile {
     const uint8_t *data = nullptr;
     size_t size = 0;
     ~TMappedFile();
+    // Pages are read one by one as touched (a header costs a page); this
+    // asks for read-ahead instead, before reading the whole file.
+    void WillReadAll();
 };
 // Null when `path` is no regular file (a FIFO is never opened for reading,
 // so this cannot block), cannot be read or holds more than `maxsize` bytes;

@@ -456,3 +456,68 @@ TEST_F(EditorTest, ScrollsAtTheEdgesWithinTheField)
     Frame();
     EXPECT_EQ(camx, -30 * 100 + 670);
 }
+
+// A map drawn with the tools, saved from the panel, is listed and loads back
+// as drawn.
+TEST_F(EditorTest, DrawnMapSavesListsAndLoadsBack)
+{
+    mapw = 50;
+    maph = 45;
+    entereditor();
+    myr = 160, myg = 32, myb = 288;
+    struct Put {
+        int tool, kind, x, y;
+    } puts[] = {
+        {TOOL_BLOCK, 0, 100, 100},  {TOOL_BLOCK, 7, 130, 100}, {TOOL_BLOCK, 27, 160, 100},
+        {TOOL_BLOCK, 28, 190, 100}, {TOOL_MINE, 0, 300, 300},  {TOOL_MINE, 0, 400, 300},
+        {TOOL_SPAWN, 0, 250, 400},  {TOOL_SPAWN, 0, 550, 400},
+    };
+    for (const Put &p : puts) {
+        editor.tool = p.tool;
+        editor.kind = p.kind;
+        Click(p.x, p.y);
+        myg += 16;
+    }
+    editor.tool = TOOL_GENLIGHT;
+    Click(500, 200);
+    Click(600, 200); // aimed right, 100 px: sweeps -100..100
+    editor.tool = TOOL_STRIPE;
+    Click(200, 250);
+    Click(200, 160); // aimed up, 90 px
+    Click(130, 100, 2); // the kind 7 block goes
+    ShowPanel();
+    mapnamebox->text = "drawn";
+    Click(280, 20);
+    ASSERT_EQ(LastMessage(), "Map drawn saved");
+
+    listmaps();
+    ASSERT_EQ(nofiles, 1);
+    EXPECT_EQ(files[1]->name, "drawn");
+    EXPECT_EQ(files[1]->sx, 50);
+    EXPECT_EQ(files[1]->sy, 45);
+    EXPECT_EQ(files[1]->nop, 2);
+
+    TMapData drawn = currentmap();
+    entereditor();
+    tablereset(stripes, nostripes);
+    ASSERT_EQ(loadmap("drawn"), 1) << LastMessage();
+    TMapData back = currentmap();
+    EXPECT_EQ(EncodeMap(back), EncodeMap(drawn));
+    EXPECT_EQ(mapw, 50);
+    EXPECT_EQ(Count(TOOL_BLOCK), 3);
+    EXPECT_EQ(blocks[3]->kind, 27);
+    EXPECT_EQ(blocked[160 / 30][100 / 30], 0) << "kind 27 does not block";
+    EXPECT_EQ(blocked[190 / 30][100 / 30], 0);
+    EXPECT_EQ(blocked[100 / 30][100 / 30], 1);
+    EXPECT_EQ(Count(TOOL_MINE), 2);
+    ASSERT_EQ(Count(TOOL_SPAWN), 2);
+    EXPECT_EQ(spawns[1]->x, 255);
+    EXPECT_EQ(spawns[2]->x, 555);
+    ASSERT_EQ(Count(TOOL_LIGHT), 1);
+    EXPECT_EQ(lights[1]->amin, -100);
+    EXPECT_EQ(lights[1]->amax, 100);
+    EXPECT_EQ(lights[1]->image, 1);
+    ASSERT_EQ(Count(TOOL_STRIPE), 1);
+    EXPECT_EQ(stripes[1]->ty, 160);
+    EXPECT_EQ(stripes[1]->b, 255);
+}

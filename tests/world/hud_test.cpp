@@ -420,6 +420,7 @@ TEST_F(HudBar, BarButtonsBuyLikeTheBuildKeys)
 
 TEST_F(HudBar, BarUpgradeCostsWhatDCostsAndNothingWithoutMoney)
 {
+    localplayer->Money = 230; // as before the starting barracks
     tap('D');
     EXPECT_FLOAT_EQ(localplayer->Money, 200);
     EXPECT_EQ(count("upg"), 1);

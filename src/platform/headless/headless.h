@@ -16,7 +16,8 @@ const std::vector<DrawRecord> &HeadlessDrawList(); // draws since the last ShowF
 const std::vector<DrawRecord> &HeadlessLastFrame(); // draws of the last shown frame
 void HeadlessSetAnswer(int yesno);                  // what AskYesNo answers
 void HeadlessAdvanceClock(int ms);
-// Off: draw calls are not recorded (the simulator never reads them).
+// Off: draw calls are neither recorded nor rasterised (the simulator never
+// looks at its frames); screen reads then see only the clear colour.
 void HeadlessRecordDraws(bool on);
 int HeadlessFramesShown();
 void HeadlessSetMaxTextureSize(int side); // default 4096, as small GL drivers

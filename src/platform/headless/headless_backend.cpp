@@ -93,7 +93,8 @@ public:
 
     void DrawTriangles(int texture, int blend, const Vertex *v, size_t count) override
     {
-        if (!v || count < 3 || width <= 0)
+        // a run nobody looks at (the simulator) skips the software pixels too
+        if (!v || count < 3 || width <= 0 || !recording)
             return;
         std::shared_ptr<SoftTexture> tex = white;
         if (texture != 0) {
