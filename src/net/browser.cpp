@@ -234,7 +234,7 @@ int browserframe()
     if (done < 0)
         browser.note.set(msg);
     SetColor(255, 255, 255);
-    DrawSprite(bkg, 320, 240);
+    DrawSprite(bkg, 0, 0);
     DrawSprite(mouse, float(PointerX()), float(PointerY()));
     ShowFrame();
     if (done > 0)

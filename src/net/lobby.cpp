@@ -480,7 +480,7 @@ static void chooser()
             camy += 30;
     }
     SetDrawOrigin(0, 0);
-    DrawSprite(bkg, 320, 240);
+    DrawSprite(bkg, 0, 0);
     if (chooserfade > 0)
         mapchooser(chooserfade);
     SetDrawOrigin(0, 0);
