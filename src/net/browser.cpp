@@ -234,7 +234,7 @@ int browserframe()
     if (done < 0)
         browser.note.set(msg);
     SetColor(255, 255, 255);
-    DrawSprite(bkg, 0, 0); // the frame's handle is its top left corner
+    DrawSprite(bkg, 0, 0);
     DrawSprite(mouse, float(PointerX()), float(PointerY()));
     ShowFrame();
     if (done > 0)

@@ -58,7 +58,7 @@ static void drawhostjoin()
     SetColor(myr, myg, myb);
     hostjoin.slide->update();
     SetColor(255, 255, 255);
-    DrawSprite(bkg, 0, 0); // the frame's handle is its top left corner
+    DrawSprite(bkg, 0, 0);
 }
 
 // The typed texts become the remembered ones; 0 (with a notice) when the

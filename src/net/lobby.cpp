@@ -122,7 +122,6 @@ void enterlobby()
 {
     resetlobby();
     ClearMouse();
-    ClearKeys(); // the Return that ended the name is not a chat
     L.slide = tslide::cslide();
     L.startb = tbutton::cbutton(DisplayWidth() / 2, 90, start, 1);
     L.desc = tdescription::cdescription(DisplayWidth() / 2, 40, nullptr, nullptr);
@@ -481,7 +480,7 @@ static void chooser()
             camy += 30;
     }
     SetDrawOrigin(0, 0);
-    DrawSprite(bkg, 0, 0); // the frame's handle is its top left corner
+    DrawSprite(bkg, 0, 0);
     if (chooserfade > 0)
         mapchooser(chooserfade);
     SetDrawOrigin(0, 0);

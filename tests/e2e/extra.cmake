@@ -3,7 +3,8 @@
 #   match_window: a match on an empty field
 #   units_fight: units of two sides fighting
 #   hud_window: the interface with a selected barracks and the build bar
-foreach(prog match_window units_fight hud_window)
+#   barracks_window: the user places a barracks with the keyboard and pointer
+foreach(prog match_window units_fight hud_window barracks_window)
   add_executable(e2e_${prog} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${prog}.cpp)
   target_link_libraries(e2e_${prog} PRIVATE vexidor_core)
   target_include_directories(e2e_${prog} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

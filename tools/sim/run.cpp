@@ -86,16 +86,12 @@ void syncplayers(TSimResult &r)
         TSimPlayer &s = r.players[size_t(i - 1)];
         if (!p)
             continue;
-        if (s.id.empty())
-            s.lastmoney = p->Money; // what it starts with is not earned
         s.id = p->id;
         s.dif = p->dif;
         s.remote = p->IsRemote;
         // the watching user plays for no team
         s.team = p != localplayer && p->Name.rfind("team ", 0) == 0 ? std::atoi(p->Name.c_str() + 5) : 0;
-        if (p->Money > s.lastmoney && !p->IsRemote)
-            s.earned += p->Money - s.lastmoney;
-        s.lastmoney = p->Money;
+        s.earned = p->earned; // what its collector stations credited
     }
 }
 

@@ -10,7 +10,6 @@ struct TSimPlayer {
     int dif = 0, team = 0, remote = 0;
     double earned = 0;
     int ubuilt = 0, ulost = 0, bbuilt = 0, blost = 0;
-    float lastmoney = 0; // for the earnings seen between frames
 };
 
 struct TSimResult {
