@@ -122,6 +122,7 @@ void enterlobby()
 {
     resetlobby();
     ClearMouse();
+    ClearKeys(); // the Return that ended the name is not a chat
     L.slide = tslide::cslide();
     L.startb = tbutton::cbutton(DisplayWidth() / 2, 90, start, 1);
     L.desc = tdescription::cdescription(DisplayWidth() / 2, 40, nullptr, nullptr);
