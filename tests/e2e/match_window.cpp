@@ -20,21 +20,9 @@ int main()
     myb = 0;
     localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
     startmatch();
-    int frames = 0, left = 0;
     // Past the fade-in, then one frame with F11 held, then F7.
-    while (frames < 600) {
-        frames++;
-        if (frames == 60)
-            InputKeyDown(VK_F11);
-        if (frames == 61)
-            InputKeyUp(VK_F11);
-        if (frames == 70)
-            InputKeyDown(VK_F7);
-        if (!matchframe()) {
-            left = 1;
-            break;
-        }
-    }
+    int left = 0;
+    int frames = shotandleave(60, 600, left);
     endmatch();
     CloseDisplay();
     std::printf("frames %d left %d players %d\n", frames, left, noplayers);

@@ -67,20 +67,8 @@ int main()
     float cx = 320.0f - camx, cy = 240.0f - camy;
     army(*s, localplayer, cx - 200, cy - 90, cx + 200);
     army(*s, cpu, cx + 170, cy - 90, cx - 200);
-    int frames = 0, left = 0;
-    while (frames < 900) {
-        frames++;
-        if (frames == 100)
-            InputKeyDown(VK_F11);
-        if (frames == 101)
-            InputKeyUp(VK_F11);
-        if (frames == 110)
-            InputKeyDown(VK_F7);
-        if (!matchframe()) {
-            left = 1;
-            break;
-        }
-    }
+    int left = 0;
+    int frames = shotandleave(100, 900, left);
     endmatch();
     CloseDisplay();
     std::printf("frames %d left %d\n", frames, left);

@@ -5,6 +5,8 @@
 
 #include "app/startup.h"
 #include "platform/display.h"
+#include "platform/input.h"
+#include "world/match.h"
 #include "world/world.h"
 
 inline bool openwindowgame()
@@ -21,4 +23,26 @@ inline bool openwindowgame()
     fillblockkinds();
     settledefaults();
     return true;
+}
+
+// Runs match frames: F11 held for frame `shot`, F7 pressed at `shot` + 10.
+// Returns the frames run; `left` says whether the match frame ended.
+inline int shotandleave(int shot, int most, int &left)
+{
+    int frames = 0;
+    left = 0;
+    while (frames < most) {
+        frames++;
+        if (frames == shot)
+            InputKeyDown(VK_F11);
+        if (frames == shot + 1)
+            InputKeyUp(VK_F11);
+        if (frames == shot + 10)
+            InputKeyDown(VK_F7);
+        if (!matchframe()) {
+            left = 1;
+            break;
+        }
+    }
+    return frames;
 }
