@@ -3,7 +3,9 @@
 // attack each other, and nothing is left over after the match.
 #include "world/worldfixture.h"
 
-#include "assets/embedded_table.h"
+#include "difseed.h"
+#include "shippedmap.h"
+
 #include "maps/maps.h"
 #include "maps/maps_fixture.h"
 #include "maps/spawn.h"
@@ -23,17 +25,7 @@ struct Side {
     int maxq = 0; // longest queue seen
 };
 
-// A map the executable carries.
-std::vector<uint8_t> shipped(const std::string &file)
-{
-    for (const TEmbeddedBlob *b = EmbeddedTable(); b && b->name; b++) {
-        if (file == b->name)
-            return std::vector<uint8_t>(b->data, b->data + b->size);
-    }
-    return {};
-}
-
-class TinyMatch : public WorldTest, public ::testing::WithParamInterface<int> {
+class TinyMatch : public WorldTest, public ::testing::WithParamInterface<DifSeed> {
 protected:
     ScratchFolder folder;
     Side side[2];
@@ -41,8 +33,8 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        SeedRandom(20261213);
-        ASSERT_EQ(loadmapbytes("tiny", shipped("tiny.vxmap")), 1);
+        SeedRandom(GetParam().seed);
+        ASSERT_EQ(loadmapbytes("tiny", shippedmap("tiny.vxmap")), 1);
         myr = 200;
         myg = 200;
         myb = 200;
@@ -54,10 +46,10 @@ protected:
         for (int t = 0; t < 2; t++) {
             auto s = takespawn(t + 1);
             ASSERT_NE(s, nullptr);
-            TPlayerRef p = TPlayer::CPlayer(s->x, s->y, 1, 80 + 100 * t, 200 - 100 * t, 80, GetParam(), 0, nullptr);
+            TPlayerRef p = TPlayer::CPlayer(s->x, s->y, 1, 80 + 100 * t, 200 - 100 * t, 80, GetParam().dif, 0, nullptr);
             p->id = "cpu" + std::to_string(t + 1);
             p->Name = "team " + std::to_string(t + 1);
-            p->massu = 1 + t * 2;
+            p->massu = 1 + int((GetParam().seed + 2 * t) % 5); // single-kind: two kinds per seed
             side[t].p = p;
         }
         InputPointer(320, 240);
@@ -100,9 +92,9 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
         EXPECT_GT(p.earned, 0) << p.id;
         EXPECT_GE(p.firstattack, 0) << p.id << " sent units";
         EXPECT_LE(s.maxq, QUEUEMAX) << p.id;
-        std::printf("[ figures  ] dif %d %s: units %d, money earned %.1f, first attack %.1f s, "
+        std::printf("[ figures  ] dif %d seed %u %s: units %d, money earned %.1f, first attack %.1f s, "
                     "buildings %d, queue at most %d\n",
-                    GetParam(), p.id.c_str(), p.made, p.earned, p.firstattack / 1000.0,
+                    GetParam().dif, GetParam().seed, p.id.c_str(), p.made, p.earned, p.firstattack / 1000.0,
                     buildingsof(p), s.maxq);
     }
     std::weak_ptr<TPlayer> a = side[0].p, b = side[1].p;
@@ -118,12 +110,7 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
     EXPECT_TRUE(barracks.expired()) << "no building outlives the match";
 }
 
-std::string difname(const ::testing::TestParamInfo<int> &info)
-{
-    static const char *const names[] = {"", "Easy", "Normal", "Hard", "Ammaser"};
-    return names[info.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(Difficulties, TinyMatch, ::testing::Values(1, 2, 3, 4), difname);
+INSTANTIATE_TEST_SUITE_P(Difficulties, TinyMatch,
+                         ::testing::ValuesIn(difseeds({1, 2, 3, 4}, {20261213, 1, 2})), difseedname);
 
 } // namespace
