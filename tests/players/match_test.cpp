@@ -3,6 +3,8 @@
 // attack each other, and nothing is left over after the match.
 #include "world/worldfixture.h"
 
+#include <set>
+
 #include "difseed.h"
 #include "shippedmap.h"
 
@@ -73,6 +75,19 @@ int buildingsof(const TPlayer &p)
     return n;
 }
 
+// Remembers the barracks' units not seen before.
+using TUnitsSeen = std::set<std::weak_ptr<TUnit>, std::owner_less<std::weak_ptr<TUnit>>>;
+
+void noteunits(const TUnitRef &b, TUnitsSeen &seen)
+{
+    if (!b)
+        return;
+    for (const TUnitRef &u : b->Units) {
+        if (u)
+            seen.insert(u);
+    }
+}
+
 TEST_P(TinyMatch, BothBuildProduceAndAttack)
 {
     for (Side &s : side) {
@@ -80,10 +95,14 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
         EXPECT_EQ(s.p->nocolec, 3) << s.p->id;
         EXPECT_FLOAT_EQ(s.p->Money, 40) << s.p->id;
     }
+    TUnitsSeen seen; // every unit of the match, dead or alive
     for (int f = 0; f < MATCHFRAMES; f++) {
         ASSERT_EQ(matchframe(), 1);
-        for (Side &s : side)
+        for (Side &s : side) {
             s.maxq = std::max(s.maxq, s.p->noq);
+            for (int i = 1; i < PLAYERLIST; i++)
+                noteunits(s.p->towers[i], seen);
+        }
     }
     for (Side &s : side) {
         const TPlayer &p = *s.p;
@@ -105,6 +124,10 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
         s.p = nullptr;
     }
     resetworld();
+    int alive = 0;
+    for (const auto &u : seen)
+        alive += !u.expired();
+    EXPECT_EQ(alive, 0) << "of " << seen.size() << " units, none outlives the match";
     EXPECT_TRUE(a.expired()) << "no record outlives the match";
     EXPECT_TRUE(b.expired());
     EXPECT_TRUE(barracks.expired()) << "no building outlives the match";
