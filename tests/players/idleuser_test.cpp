@@ -122,8 +122,9 @@ TEST_P(IdleUser, ComputerBuildsAndAttacksInGoodTime)
     EXPECT_LE(hit, sendbudget(c.dif) + WALK);
     // Its starting barracks may win before a new building is affordable.
     EXPECT_TRUE(built >= 0 || fell >= 0) << "nothing built in " << BUILDBUDGET / FPS << " s";
-    if (fell >= 0 && built >= 0)
+    if (fell >= 0 && built >= 0) {
         EXPECT_LT(built, fell);
+    }
 }
 
 std::vector<Case> cases()
