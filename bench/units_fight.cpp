@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "players/player.h"
+#include "units/deployunit.h"
 #include "units/effects.h"
 #include "units/kinds.h"
 #include "units/path.h"
@@ -26,16 +27,7 @@ static double cputime()
 
 static TUnitRef place(int type, const TPlayerRef &p, float x, float y, int tox, int toy)
 {
-    TUnitRef u = cunit(type, 0, 0, p->Name, p->ur, p->ug, p->ub);
-    applyoverrides(*u, *p);
-    u->compowned = p->place;
-    u->x = u->tx = x;
-    u->y = u->ty = y;
-    u->xpath = u->ypath = 0;
-    u->deployed = 1;
-    u->ign = 1;
-    entercell(*u);
-    settile(int(x / tilesize), int(y / tilesize), u);
+    TUnitRef u = deployunit(type, *p, x, y);
     tcommand::ccommand("attackmove", tox, toy, nullptr)->orderunit(*u);
     return u;
 }

@@ -26,10 +26,7 @@ int main()
 {
     if (!openwindowgame())
         return 1;
-    myr = 0;
-    myg = 255;
-    myb = 0;
-    localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
+    windowuser(0, 255, 0);
     localplayer->Money = 1000;
     startmatch();
     std::printf("ready\n");

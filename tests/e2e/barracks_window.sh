@@ -8,16 +8,10 @@ set -euo pipefail
 build="$1"
 src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 source "$src/tests/e2e/xvfb.bash"
-e2escratch
-startxvfb 640x480x24
-export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
-cd "$work"
+e2esetup 640x480x24
 timeout 150 "$build/tests/e2e_barracks_window" >out.txt &
 game=$!
-for i in $(seq 1 300); do
-  grep -q ready out.txt 2>/dev/null && break
-  sleep 0.1
-done
+waitfor 300 grep -q ready out.txt || true
 sleep 1
 # The window sits at the screen's origin: the pointer and the keyboard focus
 # (no window manager: focus follows the pointer) reach it directly.

@@ -6,9 +6,6 @@ set -euo pipefail
 build="$1"
 src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 source "$src/tests/e2e/xvfb.bash"
-e2escratch
-startxvfb 640x480x24
-export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
-cd "$work"
+e2esetup 640x480x24
 timeout 120 "$build/tests/e2e_hud_window"
 python3 "$src/tests/e2e/hud_check.py" hud_panel.png hud_bar.png

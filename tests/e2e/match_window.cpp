@@ -15,10 +15,7 @@ int main()
     // Start-up without the full-screen question: a window, every asset.
     if (!openwindowgame())
         return 1;
-    myr = 255;
-    myg = 200;
-    myb = 0;
-    localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
+    windowuser(255, 200, 0);
     startmatch();
     // Past the fade-in, then one frame with F11 held, then F7.
     int left = 0;

@@ -7,37 +7,14 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
-e2escratch
-startxvfb 640x480x24
+e2ename=startup
+e2esetup 640x480x24
 needboxfont
-export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 
-# Waits up to $1 tenths of a second for command $2... to succeed.
-waitfor() {
-  local tries="$1"; shift
-  local i
-  for i in $(seq 1 "$tries"); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    kill -0 "$game" 2>/dev/null || { echo "the game ended early"; cat "$work/log"; return 1; }
-    sleep 0.1
-  done
-  return 1
-}
-
-cd "$work"
-"$build/vexidor" >"$work/log" 2>&1 &
-game=$!
-
-# The question is a small box of its own (no window class); Escape answers no.
-questionbox() { xwininfo -root -tree | awk '/"Vexidor": \(\)/ {print $1; exit}' | grep .; }
-waitfor 300 questionbox || { echo "no full-screen question"; exit 1; }
-xdotool windowfocus --sync "$(questionbox)" key Escape
-
-# The game window, in a 640 x 480 window since the answer was no.
-waitfor 300 xdotool search --class vexidor || { echo "no game window"; exit 1; }
-win="$(xdotool search --class vexidor | head -n1)"
-geometry="$(xwininfo -id "$win" | grep -E 'Width|Height' | tr -s ' ' | cut -d' ' -f3 | tr '\n' 'x')"
-[ "$geometry" = "640x480x" ] || { echo "window is $geometry"; exit 1; }
+# The question is a small box of its own; Escape answers no, and the game
+# opens a 640 x 480 window.
+launch "$build/vexidor" Escape
+[ "$(xdotool getwindowname "$win")" = "Vexidor" ] || e2efail "title is not Vexidor"
 
 # Loading ends in the main menu: its background shows.
 onmenu() {
@@ -45,19 +22,8 @@ onmenu() {
   read -r menu lit < <(python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd")
   [ "$menu" -gt 2000 ] && [ "$lit" -gt 20000 ]
 }
-waitfor 900 onmenu || { echo "the main menu never showed"; cat "$work/log"; exit 1; }
-[ -d "$work/MUSIC" ] || { echo "no MUSIC folder was made"; exit 1; }
+waitfor 900 onmenu || e2efail "the main menu never showed"
+[ -d "$work/MUSIC" ] || e2efail "no MUSIC folder was made"
 python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd" "$build/e2e_startup.png" >/dev/null
-[ "$(xdotool getwindowname "$win")" = "Vexidor" ] || { echo "title is not Vexidor"; exit 1; }
-
-xdotool windowfocus --sync "$win" key Escape
-for i in $(seq 1 100); do
-  kill -0 "$game" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$game" 2>/dev/null; then echo "Escape did not end the game"; exit 1; fi
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 0 ] || { echo "the game exited with $status"; cat "$work/log"; exit 1; }
+leave
 echo "startup e2e passed"

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "players/player.h"
+#include "units/deployunit.h"
 #include "units/kinds.h"
 #include "world/match.h"
 #include "world/world.h"
@@ -32,15 +33,7 @@ static void army(squad &s, const TPlayerRef &p, float x, float y, float tox)
     const int kinds[] = {5, 1, 3, 5, 4, 1, 5, 2};
     int n = 0;
     for (int k : kinds) {
-        TUnitRef u = cunit(k, 0, 0, p->Name, p->ur, p->ug, p->ub);
-        applyoverrides(*u, *p);
-        u->compowned = p->place;
-        u->x = u->tx = x + (n % 2) * 30;
-        u->y = u->ty = y + (n / 2) * 45;
-        u->xpath = u->ypath = 0;
-        u->deployed = 1;
-        u->ign = 1;
-        entercell(*u);
+        TUnitRef u = deployunit(k, *p, x + (n % 2) * 30, y + (n / 2) * 45);
         tcommand::ccommand("attackmove", int(tox), int(u->y), nullptr)->orderunit(*u);
         s.units.push_back(u);
         n++;
@@ -51,10 +44,7 @@ int main()
 {
     if (!openwindowgame())
         return 1;
-    myr = 255;
-    myg = 200;
-    myb = 0;
-    localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
+    windowuser(255, 200, 0);
     localplayer->Name = localplayer->id = "user";
     TPlayerRef cpu = TPlayer::CPlayer(3300, 3000, 1, 0, 120, 255, 1, 0, nullptr);
     cpu->Name = cpu->id = "computer";

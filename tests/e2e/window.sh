@@ -9,60 +9,13 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
-e2escratch
-
-fail() {
-  echo "window: $*" >&2
-  [ -f "$work/game.log" ] && tail -n 20 "$work/game.log" >&2
-  exit 1
-}
-
-# The id of the first top-level window named Vexidor of the given size, if any.
-findwindow() {
-  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) { print $1; exit }'
-}
-
-waitwindow() {
-  local i id
-  for i in $(seq 1 150); do
-    id="$(findwindow "$1")"
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    kill -0 "$game" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-# Starts a program, answers No to the full-screen question with Escape and
-# sets `win` to its 640 x 480 window.
-launch() {
-  "$1" >"$work/game.log" 2>&1 &
-  game=$!
-  local box
-  box="$(waitwindow 240x)" || fail "$1: no full-screen question"
-  xdotool windowfocus "$box" key Escape
-  win="$(waitwindow 640x480)" || fail "$1: no 640x480 window after answering No"
-}
-
-# Escape again each second: a busy machine may still be loading at the first.
-leave() {
-  local i status
-  for i in $(seq 0 199); do
-    kill -0 "$game" 2>/dev/null || break
-    [ $(( i % 10 )) -eq 0 ] && { xdotool windowfocus "$win" key Escape 2>/dev/null || true; }
-    sleep 0.1
-  done
-  kill -0 "$game" 2>/dev/null && fail "still running 20 s after Escape"
-  wait "$game" && status=0 || status=$?
-  game=""
-  [ "$status" -eq 0 ] || fail "exited with status $status"
-}
+e2ename=window
 
 # Compares "x,y r g b" lines with the window's pixels, 3 levels of slack.
 checkpixels() {
   local points got bad=0 point r g b line gr gg gb pair d
   points="$(echo "$1" | awk 'NF { print $1 }')"
-  got="$(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" $points)" || fail "cannot read the screen dump"
+  got="$(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" $points)" || e2efail "cannot read the screen dump"
   while read -r point r g b; do
     [ -n "$point" ] || continue
     line="$(echo "$got" | awk -v p="$point" '{ if ($1 "," $2 == p) print $3, $4, $5 }')"
@@ -77,13 +30,11 @@ checkpixels() {
       fi
     done
   done <<<"$1"
-  [ "$bad" -eq 0 ] || fail "test pattern pixels differ"
+  [ "$bad" -eq 0 ] || e2efail "test pattern pixels differ"
 }
 
-startxvfb 800x600x24
+e2esetup 800x600x24
 needboxfont
-export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
-cd "$work"
 
 launch "$build/tests/testpattern_window"
 xdotool mousemove --window "$win" 500 200
@@ -113,20 +64,20 @@ launch "$build/vexidor"
 # Loading takes a few hundred frames; then the first screen stays.
 sleep 4
 xwd -silent -id "$win" -out "$work/shot.xwd"
-read -r lit total < <(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" --lit) || fail "cannot read the screen dump"
-[ "$lit" -ge $(( total / 50 )) ] || fail "the game's window is nearly black ($lit of $total pixels lit)"
+read -r lit total < <(python3 "$src/tests/e2e/xwdpixels.py" "$work/shot.xwd" --lit) || e2efail "cannot read the screen dump"
+[ "$lit" -ge $(( total / 50 )) ] || e2efail "the game's window is nearly black ($lit of $total pixels lit)"
 leave
 echo "window: the game showed a picture and left on Escape"
 
 # A termination signal ends the program even while the question is open.
-"$build/tests/testpattern_window" >"$work/game.log" 2>&1 &
+"$build/tests/testpattern_window" >"$work/log" 2>&1 &
 game=$!
-waitwindow 240x >/dev/null || fail "no full-screen question"
+waitwindow 240x >/dev/null || e2efail "no full-screen question"
 kill -TERM "$game"
 for i in $(seq 1 50); do
   kill -0 "$game" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$game" 2>/dev/null && fail "still running 5 s after SIGTERM at the question"
+kill -0 "$game" 2>/dev/null && e2efail "still running 5 s after SIGTERM at the question"
 game=""
 echo "window: SIGTERM at the question ends the program"

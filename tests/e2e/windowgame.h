@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "players/player.h"
 #include "world/match.h"
 #include "world/world.h"
 
@@ -23,6 +24,15 @@ inline bool openwindowgame()
     fillblockkinds();
     settledefaults();
     return true;
+}
+
+// The local user, in the given colour, starting at (3000, 3000).
+inline void windowuser(int r, int g, int b)
+{
+    myr = r;
+    myg = g;
+    myb = b;
+    localplayer = TPlayer::CPlayer(3000, 3000, 0, myr, myg, myb, 0, 0, nullptr);
 }
 
 // Runs match frames: F11 held for frame `shot`, F7 pressed at `shot` + 10.

@@ -66,3 +66,82 @@ e2ecleanup() {
   stopxvfb
   rm -rf "$work"
 }
+
+# The usual start of a script that runs a program under test: the scratch
+# folder, a private server of the given screen, the game's environment and
+# the scratch folder as the working folder.
+e2esetup() {
+  e2escratch
+  startxvfb "${1:-640x480x24}"
+  export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+  cd "$work"
+}
+
+# Says what went wrong with the tail of the game's log ($work/log) and ends
+# the script; $e2ename names the script in the message.
+e2efail() {
+  echo "${e2ename:-e2e}: $*" >&2
+  [ -f "$work/log" ] && tail -n 20 "$work/log" >&2
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command $2... to succeed, while
+# the program in $game runs.
+waitfor() {
+  local tries="$1" i
+  shift
+  for i in $(seq 1 "$tries"); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    [ -n "$game" ] && ! kill -0 "$game" 2>/dev/null && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Runs an e2e program in the scratch folder, bounded by $2 seconds (120);
+# it must leave exactly one screenshot, whose name goes to $shot.
+e2eoneshot() {
+  timeout "${2:-120}" "$1"
+  local shots=(screenshot*.png)
+  [ -f "${shots[0]}" ] || { echo "no screenshot written" >&2; return 1; }
+  [ "${#shots[@]}" -eq 1 ] || { echo "expected one screenshot, got ${#shots[@]}" >&2; return 1; }
+  shot="${shots[0]}"
+}
+
+# The id of the first top-level window named Vexidor whose size starts with
+# $1 ("240x" for the full-screen question, "640x480" for the game), if any.
+findwindow() {
+  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) { print $1; exit }' | grep .
+}
+
+# Prints the id of such a window once it shows; at most 30 s.
+waitwindow() {
+  waitfor 300 findwindow "$1" && findwindow "$1"
+}
+
+# Starts the program $1 with its output in $work/log, answers the
+# full-screen question with the key $2 (Escape = no, Return = yes) and sets
+# $win to its window of size $3 (640x480).
+launch() {
+  "$1" >"$work/log" 2>&1 &
+  game=$!
+  local box
+  box="$(waitwindow 240x)" || e2efail "$1: no full-screen question"
+  xdotool windowfocus "$box" key "${2:-Escape}"
+  win="$(waitwindow "${3:-640x480}")" || e2efail "$1: no ${3:-640x480} window after answering ${2:-Escape}"
+}
+
+# Presses Escape in $win each second until the program ends; at most 20 s.
+# It must end with status 0.
+leave() {
+  local i status
+  for i in $(seq 0 199); do
+    kill -0 "$game" 2>/dev/null || break
+    [ $((i % 10)) -eq 0 ] && { xdotool windowfocus "$win" key Escape 2>/dev/null || true; }
+    sleep 0.1
+  done
+  kill -0 "$game" 2>/dev/null && e2efail "still running 20 s after Escape"
+  wait "$game" && status=0 || status=$?
+  game=""
+  [ "$status" -eq 0 ] || e2efail "exited with status $status"
+}

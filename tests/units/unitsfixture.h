@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 #include "players/player.h"
+#include "units/deployunit.h"
 #include "units/effects.h"
 #include "units/kinds.h"
 #include "units/path.h"
@@ -80,20 +81,7 @@ protected:
         ResetSound();
     }
     // A deployed unit of kind `type` (1..5) for player p at (x, y).
-    TUnitRef unit(int type, const TPlayerRef &p, float x, float y)
-    {
-        TUnitRef u = cunit(type, 0, 0, p->Name, p->ur, p->ug, p->ub);
-        applyoverrides(*u, *p);
-        u->compowned = p->place;
-        u->x = u->tx = x;
-        u->y = u->ty = y;
-        u->xpath = u->ypath = 0;
-        u->deployed = 1;
-        u->ign = 1;
-        entercell(*u);
-        settile(int(x / tilesize), int(y / tilesize), u);
-        return u;
-    }
+    TUnitRef unit(int type, const TPlayerRef &p, float x, float y) { return deployunit(type, *p, x, y); }
     // A building of p with the given kind tag and life, entered in
     // buildings and its cell; barracks hold units in Units.
     TUnitRef building(const std::string &tag, const TPlayerRef &p, float x, float y,
