@@ -145,3 +145,14 @@ leave() {
   game=""
   [ "$status" -eq 0 ] || e2efail "exited with status $status"
 }
+
+# Whether the game's main menu shows: its purple and cyan background, and
+# the grid below the buttons lit (no other screen lights it). The screen
+# dump stays in $work/shot.xwd. Needs $src, the source folder.
+menushows() {
+  local menu lit grid
+  xwd -root -silent >"$work/shot.xwd" || return 1
+  read -r menu lit < <(python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd")
+  grid="$(python3 "$src/tests/e2e/screendiff.py" "$work/shot.xwd" --lit 100,290,540,340)"
+  [ "$menu" -gt 2000 ] && [ "$lit" -gt 20000 ] && [ "$grid" -gt 8000 ]
+}
