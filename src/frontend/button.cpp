@@ -34,7 +34,7 @@ void tbutton::update()
 
 int tbutton::pushed()
 {
-    if (!MouseHeld(1) || choosershown != 0 || !pointeronimage(im, float(x), float(y)))
+    if (!MousePushed(1) || choosershown != 0 || !pointeronimage(im, float(x), float(y)))
         return 0;
     if (da == 1)
         PlaySoundEffect(denysnd, ch);

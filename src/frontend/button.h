@@ -20,7 +20,8 @@ struct tbutton {
     static std::shared_ptr<tbutton> cbutton(int x, int y, const std::shared_ptr<TImage> &image,
                                             int da);
     void update();
-    // 1 when the left button is down on it; the mouse state is then
-    // forgotten, so a press held over several frames counts once.
+    // 1 when the left button is down on it, or was pressed and released
+    // since the last frame with the pointer now on it; the mouse state is
+    // then forgotten, so a press held over several frames counts once.
     int pushed();
 };

@@ -55,7 +55,7 @@ void ttextbox::update()
         DrawSprite(image, sx, sy);
     if (pointeronimage(image, float(x), float(y))) {
         DrawSprite(image, sx, sy);
-        if (MouseHeld(1)) {
+        if (MousePushed(1)) {
             active = 1 - active;
             ClearMouse();
             ClearKeys();

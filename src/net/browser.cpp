@@ -92,7 +92,7 @@ static void hostbutton()
     if (over)
         DrawSprite(hostgameim, 540, 100);
     SetDrawScale(1, 1);
-    if (!over || !MouseHeld(1) || joinbusy())
+    if (!over || !MousePushed(1) || joinbusy())
         return;
     ClearMouse();
     std::string msg;
@@ -134,7 +134,7 @@ static void drawrows()
         DrawSprite(mapbar, 445, y + 10);
         SetColor(100, 200, 200);
         DrawString(browser.list[k].server, 200, y + 5);
-        if (over && MouseHeld(1))
+        if (over && MousePushed(1))
             clickentry(k);
     }
 }
@@ -143,7 +143,7 @@ static void drawrows()
 static void scrollclick()
 {
     int count = int(browser.list.size()) + FIRSTINDEX;
-    if (!MouseHeld(1) || PointerX() < 445 - 120 || PointerX() > 445 + 120)
+    if (!MousePushed(1) || PointerX() < 445 - 120 || PointerX() > 445 + 120)
         return;
     // each step only while more than a screenful lies at or past s
     if (PointerY() >= 120 && PointerY() < 140 && count - browser.s > BROWSERROWS - 1)

@@ -160,7 +160,7 @@ static int pointerin(int x1, int y1, int x2, int y2)
 // A left click in the box, taken once.
 static int clickin(int x1, int y1, int x2, int y2)
 {
-    if (choosershown || !MouseHeld(1) || !pointerin(x1, y1, x2, y2))
+    if (choosershown || !MousePushed(1) || !pointerin(x1, y1, x2, y2))
         return 0;
     ClearMouse();
     return 1;

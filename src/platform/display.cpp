@@ -1,6 +1,7 @@
 #include "platform/display.h"
 #include "platform/backend.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/sdl/sdl_backend.h"
@@ -55,7 +56,12 @@ Backend &CurrentBackend()
 int OpenDisplay(int w, int h, int depth, int hz) { return CurrentBackend().OpenDisplay(w, h, depth, hz); }
 void CloseDisplay() { CurrentBackend().CloseDisplay(); }
 int ChangeDisplayMode(int w, int h, int depth, int hz) { return CurrentBackend().ChangeDisplayMode(w, h, depth, hz); }
-void ShowFrame(int sync) { CurrentBackend().Present(sync); }
+void ShowFrame(int sync)
+{
+    // the backend reads new events while presenting: they are the next frame's
+    InputNewFrame();
+    CurrentBackend().Present(sync);
+}
 int DisplayWidth() { return CurrentBackend().DisplayWidth(); }
 int DisplayHeight() { return CurrentBackend().DisplayHeight(); }
 void SetWindowTitle(const std::string &title) { CurrentBackend().SetWindowTitle(title); }

@@ -8,6 +8,7 @@ static std::deque<int> typed;
 static int pointerx, pointery;
 static int mouseheld[4];
 static int mouseclicks[4];
+static int mousepresses[4]; // since the last shown frame
 
 static bool validkey(int vk) { return vk >= 0 && vk < VK_COUNT; }
 static bool validbutton(int b) { return b >= 1 && b <= 3; }
@@ -52,10 +53,12 @@ int MouseClicked(int b)
     return n;
 }
 
+int MousePushed(int b) { return validbutton(b) && (mouseheld[b] || mousepresses[b]) ? 1 : 0; }
+
 void ClearMouse()
 {
     for (int i = 0; i < 4; i++)
-        mouseheld[i] = mouseclicks[i] = 0;
+        mouseheld[i] = mouseclicks[i] = mousepresses[i] = 0;
 }
 
 void InputKeyDown(int vk)
@@ -91,12 +94,19 @@ void InputMouseDown(int b)
         return;
     mouseheld[b] = 1;
     mouseclicks[b]++;
+    mousepresses[b]++;
 }
 
 void InputMouseUp(int b)
 {
     if (validbutton(b))
         mouseheld[b] = 0;
+}
+
+void InputNewFrame()
+{
+    for (int i = 0; i < 4; i++)
+        mousepresses[i] = 0;
 }
 
 void InputReset()

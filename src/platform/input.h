@@ -12,6 +12,10 @@ int PointerX();
 int PointerY();
 int MouseHeld(int button);    // 1 left, 2 right, 3 middle
 int MouseClicked(int button); // clicks since its last query, then zero
+// 1 while the button is down, or when it went down since the last shown
+// frame: a press and release that both fall between two frames of a busy
+// machine still count. Not consumed by reading; ClearMouse forgets it.
+int MousePushed(int button);
 void ClearMouse();
 
 // Event entry points for backends and tests.
@@ -22,3 +26,4 @@ void InputPointer(int x, int y);
 void InputMouseDown(int button);
 void InputMouseUp(int button);
 void InputReset(); // everything released and forgotten
+void InputNewFrame(); // ShowFrame: presses from now on belong to the next frame

@@ -79,6 +79,24 @@ TEST_F(Widgets, HeldButtonReportsOnePush)
     EXPECT_FALSE(quiet->ch->Playing());
 }
 
+TEST_F(Widgets, AClickBetweenTwoFramesPushesOnceAndOnlyInItsFrame)
+{
+    auto b = tbutton::cbutton(100, 100, baracks, 0);
+    ShowFrame(0);
+    press(110, 90);
+    InputMouseUp(1);
+    EXPECT_EQ(b->pushed(), 1) << "pressed and released before the frame read it";
+    EXPECT_EQ(b->pushed(), 0) << "taken once";
+    // a quick click off the button belongs to its frame only
+    ShowFrame(0);
+    press(300, 300);
+    InputMouseUp(1);
+    EXPECT_EQ(b->pushed(), 0);
+    ShowFrame(0);
+    InputPointer(110, 90);
+    EXPECT_EQ(b->pushed(), 0) << "an old click does not push a button the pointer reaches later";
+}
+
 TEST_F(Widgets, NoPushWhileTheChooserIsOpenOffTheImageOrWithoutOne)
 {
     auto b = tbutton::cbutton(100, 100, baracks, 0);

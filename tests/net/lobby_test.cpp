@@ -77,6 +77,27 @@ TEST_F(LobbyTest, TeamCyclesThroughThePlaces)
     EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 1, 2}));
 }
 
+TEST_F(LobbyTest, ClicksBetweenTwoFramesAreNotLost)
+{
+    Host();
+    Map(4, 4);
+    Frame();
+    QuickClick(500, 100); // add a computer
+    ASSERT_EQ(Shown(), 2);
+    QuickClick(320, 200); // its team number
+    EXPECT_EQ(GetInt(RowObj(2), LS_TEAM), 2);
+    QuickClick(320, 170); // our own team
+    EXPECT_EQ(GetInt(localplayer->obj, LS_TEAM), 2);
+    // a click on nothing is gone by the next frame: moving onto start later
+    // starts nothing
+    QuickClick(40, 460);
+    InputPointer(320, 90);
+    Frames(3);
+    EXPECT_NE(GetString(localplayer->obj, LS_NAME), "go");
+    QuickClick(320, 90); // start
+    EXPECT_EQ(GetString(localplayer->obj, LS_NAME), "go");
+}
+
 TEST_F(LobbyTest, ComputersRandomDifficultyAndAmmaserKind)
 {
     SeedRandom(7);

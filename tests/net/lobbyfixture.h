@@ -125,6 +125,17 @@ protected:
         InputPointer(320, 300);
         Frame();
     }
+    // A press and release that both fall between two frames, as on a busy
+    // machine: no frame ever sees the button held.
+    void QuickClick(int x, int y)
+    {
+        InputPointer(x, y);
+        InputMouseDown(1);
+        InputMouseUp(1);
+        Frame();
+        InputPointer(320, 300);
+        Frame();
+    }
     // A map as the chooser would leave it: places and start positions.
     void Map(int places, int positions)
     {

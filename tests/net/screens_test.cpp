@@ -52,11 +52,14 @@ protected:
         p.Start();
         setenv("VEXIDOR_SERVERLIST", ("127.0.0.1:" + std::to_string(p.port)).c_str(), 1);
     }
-    // Host/join frames with the mouse pressed at (x, y) in the first.
-    int PressHostJoin(int x, int y)
+    // A host/join frame with the mouse pressed at (x, y); quick: pressed and
+    // released before the frame, as on a busy machine.
+    int PressHostJoin(int x, int y, bool quick = false)
     {
         InputPointer(x, y);
         InputMouseDown(1);
+        if (quick)
+            InputMouseUp(1);
         int r = hostjoinframe();
         InputMouseUp(1);
         InputPointer(10, 470);
@@ -88,7 +91,7 @@ TEST_F(Screens, HostingNeedsANameAndAFreePort)
     EXPECT_EQ(PressHostJoin(320, 200), SCREEN_ON);
     EXPECT_NE(Texts().find("port " + std::to_string(port) + " is in use"), std::string::npos);
     CloseHost(squatter);
-    EXPECT_EQ(PressHostJoin(320, 200), SCREEN_LOBBY);
+    EXPECT_EQ(PressHostJoin(320, 200, true), SCREEN_LOBBY);
     EXPECT_EQ(ishost, 1);
     EXPECT_EQ(myname, "Hosty");
     EXPECT_EQ(lastname, "Hosty") << "remembered for next time";
@@ -226,11 +229,12 @@ TEST_F(Screens, AFirstClickMarksASecondJoins)
     UseList(list);
     enterbrowser();
     ASSERT_TRUE(BrowserUntil([] { return browser.list.size() == 3u; }));
+    // released before the frame reads it, as on a busy machine
     auto click = [&](int y) {
         InputPointer(445, y);
         InputMouseDown(1);
-        browserframe();
         InputMouseUp(1);
+        browserframe();
         InputPointer(10, 470);
     };
     click(180); // game0: marked
@@ -264,8 +268,8 @@ TEST_F(Screens, HostingFromTheBrowserAnnouncesAndWithdraws)
     slwait(3000);
     InputPointer(540, 100);
     InputMouseDown(1);
+    InputMouseUp(1); // before the frame: a quick click counts too
     browserframe();
-    InputMouseUp(1);
     EXPECT_EQ(lobbiesrun, 1);
     slwait(5000);
     ASSERT_GE(list.Count(), 3);

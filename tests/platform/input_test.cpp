@@ -65,6 +65,29 @@ TEST(Input, MouseClicksCountAndClearMouseForgets)
     EXPECT_EQ(PointerX(), 320); // the pointer stays where it is
 }
 
+TEST(Input, APressCountsUntilTheNextFrameEvenWhenReleased)
+{
+    InputReset();
+    EXPECT_EQ(MousePushed(1), 0);
+    InputMouseDown(1);
+    InputMouseUp(1);
+    EXPECT_EQ(MousePushed(1), 1);
+    EXPECT_EQ(MousePushed(1), 1) << "reading does not consume it";
+    EXPECT_EQ(MousePushed(2), 0);
+    EXPECT_EQ(MousePushed(9), 0);
+    InputNewFrame();
+    EXPECT_EQ(MousePushed(1), 0);
+    InputMouseDown(1);
+    InputNewFrame();
+    EXPECT_EQ(MousePushed(1), 1) << "still held";
+    ClearMouse();
+    EXPECT_EQ(MousePushed(1), 0);
+    InputMouseDown(2);
+    InputMouseUp(2);
+    InputReset();
+    EXPECT_EQ(MousePushed(2), 0);
+}
+
 TEST(Input, TypedCharacterQueueIsBounded)
 {
     InputReset();
