@@ -18,6 +18,13 @@ e2ename=menu
 e2esetup 640x480x24
 needboxfont
 
+# The last screen looked at stays in build/ when the script ends.
+menucleanup() {
+  [ -f "$work/now.xwd" ] && python3 "$src/tests/e2e/startup_shot.py" "$work/now.xwd" "$build/e2e_menu_last.png" >/dev/null 2>&1
+  e2ecleanup
+}
+trap menucleanup EXIT
+
 dump() { xwd -root -silent >"$work/$1.xwd"; }
 # Changed pixels between two dumps in the given rectangles.
 diffs() {
@@ -40,8 +47,10 @@ launch "$build/vexidor" Escape
 waitfor 900 menushows || e2efail "the main menu never showed"
 python3 "$src/tests/e2e/menuoptions.py" window "$work/first.xwd" "$build/e2e_options.png" || e2efail "options in a window"
 
-# The editor button, held until the menu's grid is gone.
-editorshows() { dump now && [ "$(python3 "$src/tests/e2e/screendiff.py" "$work/now.xwd" --lit 100,290,540,340)" -lt 2000 ]; }
+# The editor button, held until the menu's grid is gone from two dumps in
+# a row (not one frame between screens).
+griddark() { dump now && [ "$(python3 "$src/tests/e2e/screendiff.py" "$work/now.xwd" --lit 100,290,540,340)" -lt 2000 ]; }
+editorshows() { griddark && griddark; }
 xdotool mousemove 320 300 mousedown 1
 waitfor 100 editorshows || { xdotool mouseup 1; e2efail "the editor did not open"; }
 xdotool mouseup 1

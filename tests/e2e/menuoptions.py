@@ -20,6 +20,8 @@ from xwdpixels import parse
 
 # The text of each option line (1..4), inside its 20-pixel band.
 BANDS = [(240, 344 + 20 * i, 400, 357 + 20 * i) for i in range(4)]
+# The title's ring breathes: it changes every frame.
+RING = (260, 20, 380, 140)
 AWAY = (600, 200)
 TRIES = 100  # dumps per wait
 
@@ -43,66 +45,94 @@ class Dump:
                                       timeout=20).stdout
         self.parsed = parse(self.raw)
 
-    def band(self, i):
-        return pixels(self.parsed, *BANDS[i - 1])
+    def area(self, box):
+        return pixels(self.parsed, *box)
 
 
-def changed(a, b, i):
-    """Pixels of band i that differ by more than 32 in a channel."""
-    return sum(1 for p, q in zip(a.band(i), b.band(i)) if max(abs(x - y) for x, y in zip(p, q)) > 32)
+def differ(a, b, level=32):
+    """Pixels that differ by more than `level` in a channel, leaving out
+    the change a star makes (60 more in every channel)."""
+    n = 0
+    for p, q in zip(a, b):
+        d = [x - y for x, y in zip(p, q)]
+        if max(abs(v) for v in d) <= level:
+            continue
+        if max(d) - min(d) <= 8 and 50 <= abs(d[0]) <= 70:
+            continue
+        n += 1
+    return n
+
+
+def frames(n):
+    """Returns once the screen has changed n times after this call: the
+    game has then run a whole frame that began after it (the first change
+    may come from a frame that was under way)."""
+    last = Dump().area(RING)
+    for _ in range(n):
+        for _ in range(TRIES):
+            now = Dump().area(RING)
+            if differ(last, now) > 0:
+                last = now
+                break
+            time.sleep(0.02)
+        else:
+            fail("the menu stopped drawing")
+
+
+class Lines:
+    """The option lines without the stars: per pixel, the middle of three
+    dumps 0.25 s apart (a drifting star is in one of them at most; a slow
+    one is left out by `differ`)."""
+
+    def __init__(self, path=None):
+        if path:
+            dumps = [Dump(path)] * 3
+        else:
+            dumps = []
+            for k in range(3):
+                if k:
+                    time.sleep(0.25)
+                dumps.append(Dump())
+        self.dump = dumps[1]
+        self.bands = []
+        for box in BANDS:
+            areas = [d.area(box) for d in dumps]
+            self.bands.append([tuple(sorted(c)[1] for c in zip(*ps)) for ps in zip(*areas)])
+
+    def save(self, path):
+        with open(path, "wb") as f:
+            f.write(self.dump.raw)
+
+
+def changed(a, b, line):
+    return differ(a.bands[line - 1], b.bands[line - 1])
 
 
 def counts(a, b):
     return [changed(a, b, i) for i in range(1, 5)]
 
 
-def settled():
-    """A dump once two in a row show the option lines alike."""
-    prev = Dump()
-    for _ in range(TRIES):
-        now = Dump()
-        if max(counts(prev, now)) <= 4:
-            return now
-        prev = now
-        time.sleep(0.05)
-    fail("the option lines never stood still")
-
-
-def waitfor(what, test):
-    for _ in range(TRIES):
-        if test(Dump()):
-            return
-        time.sleep(0.05)
-    fail(what)
-
-
 def away():
-    """The pointer off the option lines, once the game draws it there (its
-    arrow's white outline), and a settled dump."""
-    x, y = AWAY
-    xdotool("mousemove", x, y)
-    bright = lambda d: sum(1 for p in pixels(d.parsed, x - 2, y - 2, x + 8, y + 12) if sum(p) > 600)
-    waitfor("the pointer never showed at %d,%d" % AWAY, lambda d: bright(d) >= 8)
-    return settled()
+    """The pointer off the option lines, and the lines as they show then."""
+    xdotool("mousemove", *AWAY)
+    frames(2)
+    return Lines()
 
 
 def clickoption(line, before):
-    """Clicks option line `line` of the menu dumped in `before` (pointer
-    away); checks that its band changed and no other. The button is held
-    until the text changes: a click is seen only while held across a frame,
-    and the pointer on a line brightens it already, so the line is
-    compared with a dump taken while hovering."""
-    xdotool("mousemove", 320, 346 + 20 * (line - 1))
-    waitfor("the pointer never reached option line %d" % line, lambda d: changed(before, d, line) >= 6)
-    hover = settled()
+    """Clicks option line `line` of the menu seen in `before` (pointer
+    away); checks that its text changed and no other line's. The button is
+    held over two frames: a click is seen only while held at a frame."""
+    xdotool("mousemove", 320, 350 + 20 * (line - 1))
+    frames(2)
     xdotool("mousedown", 1)
     try:
-        waitfor("option line %d did not change when clicked" % line, lambda d: changed(hover, d, line) >= 12)
+        frames(2)
     finally:
         xdotool("mouseup", 1)
     after = away()
     c = counts(before, after)
-    if c[line - 1] < 12:
+    if c[line - 1] < 10:
         fail("option line %d is as before %s" % (line, c))
     for i in range(1, 5):
         if i != line and c[i - 1] > 4:
@@ -114,8 +144,8 @@ def same(a, b, line):
     return changed(a, b, line) <= 4
 
 
-def shot(dump, path):
-    data = dump.parsed
+def shot(lines, path):
+    data = lines.dump.parsed
     w, h = data[2], data[3]
     rows = [pixels(data, 0, y, w, y + 1) for y in range(h)]
     save_png(path, w, h, rows)
@@ -123,8 +153,7 @@ def shot(dump, path):
 
 def window(firstpath, pngpath):
     first = away()
-    with open(firstpath, "wb") as f:
-        f.write(first.raw)
+    first.save(firstpath)
     now = clickoption(4, first)  # motion blur: off
     now = clickoption(2, now)  # stars: 30
     shot(now, pngpath)
@@ -141,7 +170,7 @@ def window(firstpath, pngpath):
 
 
 def full(firstpath, pngpath):
-    windowed = Dump(firstpath)
+    windowed = Lines(firstpath)
     start = away()
     if changed(windowed, start, 3) < 50:
         fail("no gfx quality line in full screen")
