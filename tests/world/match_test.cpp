@@ -166,6 +166,33 @@ TEST_F(Match, F11WritesOneScreenshotPerFrame)
     EXPECT_EQ(n, 3);
 }
 
+TEST_F(Match, TapsOfF11AndF7BetweenTwoFramesCount)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("vexidor_taps_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::path old = fs::current_path();
+    fs::current_path(dir);
+    // pressed and released before the frame reads the keys, as on a busy machine
+    InputKeyDown(VK_F11);
+    InputKeyUp(VK_F11);
+    EXPECT_TRUE(frames(2));
+    int n = 0;
+    for (auto &e : fs::directory_iterator(dir))
+        n += e.path().filename().string().rfind("screenshot", 0) == 0;
+    fs::current_path(old);
+    fs::remove_all(dir);
+    EXPECT_EQ(n, 1);
+    InputKeyDown(VK_F7);
+    InputKeyUp(VK_F7);
+    EXPECT_FALSE(frames(1));
+    // a tap before the next match is not that match's
+    InputKeyDown(VK_F7);
+    InputKeyUp(VK_F7);
+    startmatch();
+    EXPECT_TRUE(frames(1));
+}
+
 TEST_F(Match, FadeLastsAbout34Frames)
 {
     int n = 0;
