@@ -100,6 +100,8 @@ static void dropunit(tbaracks &b, int i)
     TUnitRef u = b.Units[i];
     if (u && u->obj && !objclosed(u->obj))
         CloseObject(u->obj);
+    if (u)
+        dropunitlinks(*u);
     b.Units[i] = nullptr;
 }
 
@@ -327,6 +329,7 @@ void tbaracks::Destroy()
         cleararound(*u);
         leavecell(*u);
         u->life = 0;
+        dropunitlinks(*u);
         Units[k] = nullptr;
     }
     if (TPlayerRef o = playerat(compowned == -1 ? 1 : compowned))

@@ -160,14 +160,6 @@ int TPlayer::destroy()
     return 0;
 }
 
-// Units aiming at each other hold each other, and through their targets the
-// targets' owners.
-static void dropunitlinks(TUnit &u)
-{
-    u.enemy = u.attackenemy = u.oth = u.otherunit = u.unitcollidingwith = nullptr;
-    u.clearqueue();
-}
-
 void unlinkbuilding(TUnit &b)
 {
     dropunitlinks(b);

@@ -65,6 +65,9 @@ struct TPlayer {
     int totu = 0;
     float lo = -1; // a remote record: the last heartbeat read
     int hi = 0;    // and the Milliseconds it changed (0 before the first read)
+    // A computer: when it first stood ready to place a new building (-1: not
+    // waiting). Re-plans make new steps; the wait goes on from here.
+    int readysince = -1;
     // Figures for tests and the simulator, not replicated.
     int made = 0;         // units its barracks produced
     float earned = 0;     // money its collector stations credited

@@ -142,11 +142,16 @@ static int mayplace(const TQueue &s, int now)
     return s.lastfail == 0 || now - s.lastfail >= RETRYMS;
 }
 
-static void saving(TQueue &s, const TPlayer &p, const TStepCode &c)
+// Against a user the plan is made anew every 2-3 s, before an Easy or
+// Normal step's wait could end: the wait runs from when the player first
+// stood ready to build and ends with the next placement.
+static void saving(TQueue &s, TPlayer &p, const TStepCode &c)
 {
     if (p.Money >= float(c.start)) {
         s._step = ST_BUILD;
-        s.timer2 = Milliseconds();
+        if (p.readysince < 0)
+            p.readysince = Milliseconds();
+        s.timer2 = p.readysince;
     }
 }
 
@@ -237,7 +242,10 @@ static void kindstage(TQueue &s, TPlayer &p, const TStepCode &c, const TStepKind
         p.ChStrat = 1;
         if (!b) {
             s.lastfail = now; // tried again in a second
-        } else if (c.group == SG_UNIT && c.retool) {
+            break;
+        }
+        p.readysince = -1;
+        if (c.group == SG_UNIT && c.retool) {
             // the new barracks makes machine guns: retool it next
             s.finished = 0;
             s.placed = b;
@@ -271,6 +279,7 @@ static void plainstage(TQueue &s, TPlayer &p, const TStepCode &c)
             placecollector(p, s.ur, s.ug, s.ub, &s, float(c.cost));
         else
             placegenerator(p, s.ur, s.ug, s.ub, &s, float(c.cost));
+        p.readysince = -1;
         s.finished = 1; // also when there was no spot
         break;
     default:

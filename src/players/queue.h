@@ -41,7 +41,7 @@ struct TQueue {
     int _step = ST_LOOK;
     int ur = 0, ug = 0, ub = 0;
     int timer = 0;  // wait before building: (3 - dif) x 5000 ms
-    int timer2 = 0; // creation, then entry into ST_BUILD
+    int timer2 = 0; // creation, then when the owner stood ready to build
     int lastfail = 0; // when a placement last found no spot (0: never)
     std::weak_ptr<TUnit> placed; // the barracks this step placed, retooled next
 

@@ -76,6 +76,12 @@ void TUnit::clearqueue()
     noc = 0;
 }
 
+void dropunitlinks(TUnit &u)
+{
+    u.enemy = u.attackenemy = u.oth = u.otherunit = u.unitcollidingwith = nullptr;
+    u.clearqueue();
+}
+
 void TUnit::updatecommands()
 {
     if (noc <= 0)

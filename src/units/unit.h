@@ -140,6 +140,11 @@ struct TUnit : std::enable_shared_from_this<TUnit> {
 
 using TUnitRef = std::shared_ptr<TUnit>;
 
+// Forgets the units it aims at, follows or collides with (itself among them)
+// and its orders: shared references that would keep a unit that left its
+// barracks alive, and through it its targets.
+void dropunitlinks(TUnit &u);
+
 // The slot of a barracks' Units, Null outside 1..10 or for a Null barracks.
 TUnitRef unitslot(const TUnitRef &b, int i);
 

@@ -4,6 +4,8 @@
 #pragma once
 #include "world/worldfixture.h"
 
+#include "difseed.h"
+
 #include "buildings/barracks.h"
 #include "buildings/building.h"
 #include "platform/clock.h"
@@ -115,5 +117,26 @@ protected:
         for (int i = 0; i < p.noq && i < PLAYERQUEUE; i++)
             s += (i ? " " : "") + (p.q[i] ? p.q[i]->_Type : std::string("-"));
         return s;
+    }
+};
+
+// The same field with the random generator seeded by the parameter, for
+// behaviour that depends on draws.
+class SeededCpuTest : public CpuTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override
+    {
+        CpuTest::SetUp();
+        SeedRandom(GetParam());
+    }
+};
+
+class DifSeedCpuTest : public CpuTest, public ::testing::WithParamInterface<DifSeed> {
+protected:
+    void SetUp() override
+    {
+        CpuTest::SetUp();
+        SeedRandom(GetParam().seed);
+        cpu->dif = GetParam().dif;
     }
 };

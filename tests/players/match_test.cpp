@@ -3,7 +3,11 @@
 // attack each other, and nothing is left over after the match.
 #include "world/worldfixture.h"
 
-#include "assets/embedded_table.h"
+#include <set>
+
+#include "difseed.h"
+#include "shippedmap.h"
+
 #include "maps/maps.h"
 #include "maps/maps_fixture.h"
 #include "maps/spawn.h"
@@ -23,17 +27,7 @@ struct Side {
     int maxq = 0; // longest queue seen
 };
 
-// A map the executable carries.
-std::vector<uint8_t> shipped(const std::string &file)
-{
-    for (const TEmbeddedBlob *b = EmbeddedTable(); b && b->name; b++) {
-        if (file == b->name)
-            return std::vector<uint8_t>(b->data, b->data + b->size);
-    }
-    return {};
-}
-
-class TinyMatch : public WorldTest, public ::testing::WithParamInterface<int> {
+class TinyMatch : public WorldTest, public ::testing::WithParamInterface<DifSeed> {
 protected:
     ScratchFolder folder;
     Side side[2];
@@ -41,8 +35,8 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
-        SeedRandom(20261213);
-        ASSERT_EQ(loadmapbytes("tiny", shipped("tiny.vxmap")), 1);
+        SeedRandom(GetParam().seed);
+        ASSERT_EQ(loadmapbytes("tiny", shippedmap("tiny.vxmap")), 1);
         myr = 200;
         myg = 200;
         myb = 200;
@@ -54,10 +48,10 @@ protected:
         for (int t = 0; t < 2; t++) {
             auto s = takespawn(t + 1);
             ASSERT_NE(s, nullptr);
-            TPlayerRef p = TPlayer::CPlayer(s->x, s->y, 1, 80 + 100 * t, 200 - 100 * t, 80, GetParam(), 0, nullptr);
+            TPlayerRef p = TPlayer::CPlayer(s->x, s->y, 1, 80 + 100 * t, 200 - 100 * t, 80, GetParam().dif, 0, nullptr);
             p->id = "cpu" + std::to_string(t + 1);
             p->Name = "team " + std::to_string(t + 1);
-            p->massu = 1 + t * 2;
+            p->massu = 1 + int((GetParam().seed + 2 * t) % 5); // single-kind: two kinds per seed
             side[t].p = p;
         }
         InputPointer(320, 240);
@@ -81,6 +75,19 @@ int buildingsof(const TPlayer &p)
     return n;
 }
 
+// Remembers the barracks' units not seen before.
+using TUnitsSeen = std::set<std::weak_ptr<TUnit>, std::owner_less<std::weak_ptr<TUnit>>>;
+
+void noteunits(const TUnitRef &b, TUnitsSeen &seen)
+{
+    if (!b)
+        return;
+    for (const TUnitRef &u : b->Units) {
+        if (u)
+            seen.insert(u);
+    }
+}
+
 TEST_P(TinyMatch, BothBuildProduceAndAttack)
 {
     for (Side &s : side) {
@@ -88,10 +95,14 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
         EXPECT_EQ(s.p->nocolec, 3) << s.p->id;
         EXPECT_FLOAT_EQ(s.p->Money, 40) << s.p->id;
     }
+    TUnitsSeen seen; // every unit of the match, dead or alive
     for (int f = 0; f < MATCHFRAMES; f++) {
         ASSERT_EQ(matchframe(), 1);
-        for (Side &s : side)
+        for (Side &s : side) {
             s.maxq = std::max(s.maxq, s.p->noq);
+            for (int i = 1; i < PLAYERLIST; i++)
+                noteunits(s.p->towers[i], seen);
+        }
     }
     for (Side &s : side) {
         const TPlayer &p = *s.p;
@@ -100,9 +111,9 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
         EXPECT_GT(p.earned, 0) << p.id;
         EXPECT_GE(p.firstattack, 0) << p.id << " sent units";
         EXPECT_LE(s.maxq, QUEUEMAX) << p.id;
-        std::printf("[ figures  ] dif %d %s: units %d, money earned %.1f, first attack %.1f s, "
+        std::printf("[ figures  ] dif %d seed %u %s: units %d, money earned %.1f, first attack %.1f s, "
                     "buildings %d, queue at most %d\n",
-                    GetParam(), p.id.c_str(), p.made, p.earned, p.firstattack / 1000.0,
+                    GetParam().dif, GetParam().seed, p.id.c_str(), p.made, p.earned, p.firstattack / 1000.0,
                     buildingsof(p), s.maxq);
     }
     std::weak_ptr<TPlayer> a = side[0].p, b = side[1].p;
@@ -113,17 +124,16 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
         s.p = nullptr;
     }
     resetworld();
+    int alive = 0;
+    for (const auto &u : seen)
+        alive += !u.expired();
+    EXPECT_EQ(alive, 0) << "of " << seen.size() << " units, none outlives the match";
     EXPECT_TRUE(a.expired()) << "no record outlives the match";
     EXPECT_TRUE(b.expired());
     EXPECT_TRUE(barracks.expired()) << "no building outlives the match";
 }
 
-std::string difname(const ::testing::TestParamInfo<int> &info)
-{
-    static const char *const names[] = {"", "Easy", "Normal", "Hard", "Ammaser"};
-    return names[info.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(Difficulties, TinyMatch, ::testing::Values(1, 2, 3, 4), difname);
+INSTANTIATE_TEST_SUITE_P(Difficulties, TinyMatch,
+                         ::testing::ValuesIn(difseeds({1, 2, 3, 4}, {20261213, 1, 2})), difseedname);
 
 } // namespace

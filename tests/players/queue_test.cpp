@@ -15,12 +15,23 @@ struct TimingCase {
     int wait; // ms after entering the build stage when nothing is placed yet
 };
 
-class Timing : public CpuTest, public ::testing::WithParamInterface<TimingCase> {};
+class Timing : public CpuTest, public ::testing::WithParamInterface<TimingCase> {
+protected:
+    // From the build stage: nothing placed after the wait, a barracks 1 ms later.
+    void waitsthenplaces(int before)
+    {
+        HeadlessAdvanceClock(GetParam().wait);
+        cpu->UpdateQueue();
+        EXPECT_EQ(cpu->notow, before) << "still waiting";
+        HeadlessAdvanceClock(1);
+        cpu->UpdateQueue();
+        EXPECT_EQ(cpu->notow, before + 1);
+    }
+};
 
 TEST_P(Timing, EmptyQueueSavesWaitsAndPlaces)
 {
-    const TimingCase &c = GetParam();
-    cpu->dif = c.dif;
+    cpu->dif = GetParam().dif;
     cpu->Money = 100;
     cpu->UpdateQueue();
     ASSERT_EQ(codes(*cpu), "MC");
@@ -29,13 +40,13 @@ TEST_P(Timing, EmptyQueueSavesWaitsAndPlaces)
     EXPECT_EQ(cpu->q[0]->_step, ST_SAVE) << "no barracks: straight to saving";
     cpu->UpdateQueue();
     EXPECT_EQ(cpu->q[0]->_step, ST_BUILD);
-    HeadlessAdvanceClock(c.wait);
-    cpu->UpdateQueue();
-    EXPECT_EQ(cpu->notow, 0) << "still waiting";
-    HeadlessAdvanceClock(1);
-    cpu->UpdateQueue();
-    EXPECT_EQ(cpu->notow, 1);
+    waitsthenplaces(0);
     EXPECT_FLOAT_EQ(cpu->Money, 0);
+    // The next building waits the whole delay again.
+    cpu->Money = 100;
+    until(*cpu, ST_BUILD);
+    ASSERT_EQ(cpu->q[0]->_step, ST_BUILD);
+    waitsthenplaces(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, Timing,
@@ -91,21 +102,24 @@ TEST_F(Queue, SingleKindComputerTurnsEveryStepButCollectors)
     EXPECT_EQ(cpu->q[0]->timer, -5000);
 }
 
-TEST_F(Queue, SingleKindOutsideOneToFiveIsDrawn)
+class KindDraw : public SeededCpuTest {};
+
+TEST_P(KindDraw, SingleKindOutsideOneToFiveIsDrawnOnce)
 {
     cpu->dif = 4;
     for (int bad : {0, 6, -3, 99}) {
         cpu->massu = bad;
         auto s = TQueue::cqueue("SU", *cpu, 1);
         ASSERT_NE(s, nullptr);
-        int code = stepcode(s->_Type);
-        EXPECT_GE(code, 1) << bad;
-        EXPECT_LE(code, 5) << bad;
-        EXPECT_GE(cpu->massu, 1);
-        EXPECT_LE(cpu->massu, 5);
-        EXPECT_EQ(s->_Type, unitstep(cpu->massu));
+        int kind = cpu->massu;
+        ASSERT_GE(kind, 1) << bad;
+        ASSERT_LE(kind, 5) << bad;
+        EXPECT_EQ(s->_Type, unitstep(kind));
+        EXPECT_EQ(TQueue::cqueue("DU", *cpu, 1)->_Type, unitstep(kind)) << "kept for later steps";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KindDraw, ::testing::Values(1u, 2u, 3u, 4u, 5u));
 
 TEST_F(Queue, The151stStepStartsTheQueueAgain)
 {

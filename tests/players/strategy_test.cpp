@@ -43,9 +43,72 @@ TEST_F(Strategy, ComputerWaitsWhileTheEnemyKeepsItsPlan)
     foe->ChStrat = 1;
     cpu->UpdateStrat();
     EXPECT_EQ(cpu->noq, 10);
-    cpu->UpdateStrat();
-    EXPECT_EQ(foe->n, 1) << "at most once per 2-3 s";
 }
+
+// The throttle draws 2-3 s on every test, so re-plans come soon after 2 s,
+// never before.
+class ReplanSeeds : public SeededCpuTest {};
+
+TEST_P(ReplanSeeds, ReplansEveryTwoToThreeSeconds)
+{
+    foe->ChStrat = 1;
+    int last = Milliseconds(), plans = 0, shortest = 1 << 30, longest = 0;
+    for (int t = 0; t < 61000 && plans < 20; t++) {
+        HeadlessAdvanceClock(1);
+        int was = foe->n;
+        cpu->UpdateStrat();
+        if (foe->n == was)
+            continue;
+        int gap = Milliseconds() - last;
+        last = Milliseconds();
+        if (plans++ > 0) { // the first counts from the match start
+            shortest = std::min(shortest, gap);
+            longest = std::max(longest, gap);
+        }
+    }
+    ASSERT_EQ(plans, 20);
+    EXPECT_GE(shortest, 2002) << "more than 2 s and the least draw of 1 ms";
+    EXPECT_LE(longest, 3001);
+    EXPECT_GT(longest - shortest, 10) << "the wait is drawn anew";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReplanSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+// Machine guns are answered with lasers, or by a Hard computer sometimes
+// (one draw in eight) with a generator; always with one when it has more
+// than four barracks and at most three generators.
+class MachineGunAnswer : public DifSeedCpuTest {};
+
+TEST_P(MachineGunAnswer, LasersOrAGenerator)
+{
+    const int hard = GetParam().dif == 3;
+    cpu->tarpl = me;
+    barracks(me, 1);
+    cpu->notow = 1;
+    int generator = 0, lasers = 0;
+    for (int i = 0; i < 64; i++) {
+        replan(*cpu);
+        std::string plan = codes(*cpu);
+        generator += plan == "CG";
+        lasers += plan == "LC LU";
+    }
+    EXPECT_EQ(generator + lasers, 64);
+    if (hard) {
+        EXPECT_GT(generator, 0);
+        EXPECT_GT(lasers, generator);
+    } else {
+        EXPECT_EQ(generator, 0);
+    }
+    cpu->notow = 5;
+    me->notow = 5; // as many as the enemy: no collector steps
+    for (int i = 0; i < 8; i++) {
+        replan(*cpu);
+        EXPECT_EQ(codes(*cpu), hard ? "CG" : "LC LU") << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, MachineGunAnswer,
+                         ::testing::ValuesIn(difseeds({1, 2, 3}, {1, 2, 3})), difseedname);
 
 TEST_F(Strategy, GeneratorsCountHalfAKamikazeBarracks)
 {
@@ -127,33 +190,56 @@ TEST_F(Strategy, CollectorStepsMatchAUsersEconomy)
 
 // ---- defence
 
-TEST_F(Strategy, DefenceWith130EnergyBuildsATowerAndNoStrike)
+// The defence draws its wait and where its tower goes.
+class DefenceSeeds : public SeededCpuTest {};
+
+TEST_P(DefenceSeeds, With130EnergyATowerNearTheAlarmAndNoStrike)
 {
     cpu->energy = 130;
     cpu->atk = 1;
-    cpu->xa = cpu->ya = 300;
+    cpu->xa = 9 * 30 + 15;
+    cpu->ya = 12 * 30 + 15;
     HeadlessAdvanceClock(1001);
     cpu->defend();
     EXPECT_FLOAT_EQ(cpu->energy, 30);
     EXPECT_EQ(nofballs, 0) << "no generator, no strike";
     EXPECT_EQ(cpu->atk, 0);
     int towers = 0;
-    for (int i = 1; i <= nobuildings; i++)
-        towers += buildings[i] && buildings[i]->unittype == "tower";
+    for (int i = 1; i <= nobuildings; i++) {
+        const TUnitRef &b = buildings[i];
+        if (!b || b->unittype != "tower")
+            continue;
+        towers++;
+        // up to two tiles off the alarm; on an empty field the search
+        // takes the tile up and left of its seed
+        EXPECT_LE(std::abs(int(b->x) / 30 - 8), 2);
+        EXPECT_LE(std::abs(int(b->y) / 30 - 11), 2);
+    }
     EXPECT_EQ(towers, 1);
 }
 
-TEST_F(Strategy, DefenceWaitsAtLeast500ms)
+// Each test draws its wait anew, so the answer comes soon after half a
+// second, never before it.
+TEST_P(DefenceSeeds, AnswersTheAlarmAfterHalfASecond)
 {
-    cpu->atk = 1;
-    cpu->tim = Milliseconds();
-    HeadlessAdvanceClock(500);
-    cpu->defend();
-    EXPECT_EQ(cpu->atk, 1);
-    HeadlessAdvanceClock(501);
-    cpu->defend();
-    EXPECT_EQ(cpu->atk, 0);
+    int soonest = 1 << 30, latest = 0;
+    for (int alarm = 0; alarm < 30; alarm++) {
+        cpu->atk = 1;
+        int start = cpu->tim = Milliseconds();
+        for (int t = 0; t <= 1001 && cpu->atk; t++) {
+            cpu->defend();
+            HeadlessAdvanceClock(1);
+        }
+        ASSERT_EQ(cpu->atk, 0) << "answered within a second";
+        int took = Milliseconds() - 1 - start;
+        soonest = std::min(soonest, took);
+        latest = std::max(latest, took);
+    }
+    EXPECT_GT(soonest, 500);
+    EXPECT_LE(latest, 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DefenceSeeds, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
 
 TEST_F(Strategy, DefenceSendsEveryUnitToTheAlarm)
 {
@@ -249,3 +335,37 @@ TEST_F(Strategy, MeasuresUseWholeHalves)
     EXPECT_EQ(armystrength(p), 9);
     EXPECT_EQ(supportstrength(p), 5);
 }
+
+// ---- against a user
+
+// A user's computer opponent re-plans every 2-3 s, each time making its
+// steps anew: the difficulty's wait before a new building must still end.
+class WaitAgainstUser : public DifSeedCpuTest {};
+
+TEST_P(WaitAgainstUser, NewBuildingOnceTheWaitHasPassed)
+{
+    const int wait = std::max(0, (3 - GetParam().dif) * 5000);
+    cpu->tarpl = me;
+    barracks(me, 1); // answered with lasers (or a generator)
+    cpu->Money = 1000;
+    int planned = -1, placed = -1, replans = 0;
+    for (int f = 0; f < 2000 && placed < 0; f++) {
+        int was = me->n;
+        cpu->UpdateQueue();
+        cpu->UpdateStrat();
+        replans += me->n != was;
+        if (planned < 0 && cpu->noq > 0)
+            planned = Milliseconds();
+        if (cpu->notow + cpu->nobuild > 0)
+            placed = Milliseconds();
+        HeadlessAdvanceClock(17);
+    }
+    ASSERT_GE(planned, 0) << "a plan against the user's barracks";
+    ASSERT_GE(placed, 0) << "nothing built in " << replans << " re-plans";
+    EXPECT_GT(placed - planned, wait);
+    EXPECT_LE(placed - planned, wait + 200) << "a few frames of stages after the wait";
+    EXPECT_GE(replans, wait / 3000) << "the plan was made again meanwhile";
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, WaitAgainstUser,
+                         ::testing::ValuesIn(difseeds({1, 2, 3, 4}, {1, 2, 3})), difseedname);

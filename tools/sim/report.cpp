@@ -50,7 +50,7 @@ std::string resultjson(const TSimResult &r)
             continue;
         o << (first ? "" : ",") << "{\"id\":" << quoted(p.id) << ",\"difficulty\":" << quoted(difficultyname(p.dif))
           << ",\"team\":" << p.team << ",\"money_earned\":" << fixed(p.earned, 0)
-          << ",\"units_built\":" << p.ubuilt << ",\"units_lost\":" << p.ulost
+          << ",\"units_made\":" << p.made << ",\"units_built\":" << p.ubuilt << ",\"units_lost\":" << p.ulost
           << ",\"buildings_built\":" << p.bbuilt << ",\"buildings_lost\":" << p.blost << "}";
         first = false;
     }
@@ -87,8 +87,8 @@ void printresult(const TSimResult &r, int json)
     for (const TSimPlayer &p : r.players) {
         if (p.remote || !p.team)
             continue;
-        std::printf("player %s (%s, team %d): money earned %.0f  units built %d lost %d  buildings built %d lost %d\n",
-                    p.id.c_str(), difficultyname(p.dif), p.team, p.earned, p.ubuilt, p.ulost, p.bbuilt, p.blost);
+        std::printf("player %s (%s, team %d): money earned %.0f  units made %d seen %d lost %d  buildings built %d lost %d\n",
+                    p.id.c_str(), difficultyname(p.dif), p.team, p.earned, p.made, p.ubuilt, p.ulost, p.bbuilt, p.blost);
     }
     if (r.net) {
         std::printf("saw of the other: %d players  peak %d units  peak %d buildings  %llu bytes in  %.0f bytes/s\n",

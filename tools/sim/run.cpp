@@ -92,6 +92,7 @@ void syncplayers(TSimResult &r)
         // the watching user plays for no team
         s.team = p != localplayer && p->Name.rfind("team ", 0) == 0 ? std::atoi(p->Name.c_str() + 5) : 0;
         s.earned = p->earned; // what its collector stations credited
+        s.made = p->made;
     }
 }
 

@@ -9,6 +9,7 @@ struct TSimPlayer {
     std::string id;
     int dif = 0, team = 0, remote = 0;
     double earned = 0;
+    int made = 0; // units its barracks produced (the computer's own count)
     int ubuilt = 0, ulost = 0, bbuilt = 0, blost = 0;
 };
 
