@@ -1,6 +1,5 @@
 #include "world/matchfixture.h"
 
-
 #include <filesystem>
 
 #include "frontend/afis.h"
