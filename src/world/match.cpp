@@ -30,6 +30,9 @@ void startmatch()
         camy = 240 - localplayer->StartY;
     }
     matchclock = Milliseconds();
+    // taps of F7 and F11 before the match are not the match's
+    KeyPressed(VK_F7);
+    KeyPressed(VK_F11);
     starthud();
     matchstate = TMatch();
     makestars(nostars);
@@ -100,7 +103,8 @@ int matchframe()
     ShowFrame(-1);
     clearframe();
     musicstep();
-    if (KeyHeld(VK_F7))
+    // a tap between two frames leaves too
+    if (KeyPressed(VK_F7) > 0 || KeyHeld(VK_F7))
         return 0;
     if (frametimer)
         frametimer->Wait();

@@ -44,7 +44,9 @@ static std::string screenshotname()
     return name;
 }
 
-void screenshotkey() { matchstate.shotpending = KeyHeld(VK_F11); }
+// A tap that falls between two frames counts too (KeyPressed first: it
+// forgets the count).
+void screenshotkey() { matchstate.shotpending = KeyPressed(VK_F11) > 0 || KeyHeld(VK_F11); }
 
 void takescreenshot()
 {

@@ -94,6 +94,14 @@ int hurt(const TPlayer &p)
     return 0;
 }
 
+// A frame number in seconds; "-" for never.
+std::string seconds(int frame)
+{
+    char s[32];
+    std::snprintf(s, sizeof s, "%.1f s", frame / double(FPS));
+    return frame < 0 ? "-" : s;
+}
+
 TEST_P(IdleUser, ComputerBuildsAndAttacksInGoodTime)
 {
     const Case &c = GetParam();
@@ -112,10 +120,10 @@ TEST_P(IdleUser, ComputerBuildsAndAttacksInGoodTime)
         if (fell < 0 && me.IsDead)
             fell = f;
     }
-    std::printf("[ figures  ] %s %d seed %u (kind %d): first attack %.1f s, base hurt %.1f s, "
-                "new building %.1f s, user out %.1f s\n",
-                c.map, c.dif, c.seed, cpu->massu, cpu->firstattack / 1000.0, hit / double(FPS),
-                built / double(FPS), fell / double(FPS));
+    std::printf("[ figures  ] %s %s seed %u (kind %d): first attack %s, base hurt %s, new building %s, "
+                "user out %s (watched %s)\n",
+                c.map, difname(c.dif), c.seed, cpu->massu, seconds(cpu->firstattack * FPS / 1000).c_str(),
+                seconds(hit).c_str(), seconds(built).c_str(), seconds(fell).c_str(), seconds(f).c_str());
     ASSERT_GE(cpu->firstattack, 0) << "never sent its units";
     EXPECT_LE(cpu->firstattack, sendbudget(c.dif) * 1000 / FPS);
     ASSERT_GE(hit, 0) << "its units never hurt the user's base";

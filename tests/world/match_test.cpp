@@ -1,7 +1,5 @@
 #include "world/matchfixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "frontend/afis.h"
@@ -144,26 +142,41 @@ TEST_F(Match, F12TogglesAutopanOnlyForSpectators)
     EXPECT_EQ(shown("autopan off"), 1);
 }
 
+// Screenshots written into the test's own folder.
+static int screenshots()
+{
+    int n = 0;
+    for (auto &e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+        std::string name = e.path().filename().string();
+        n += name.rfind("screenshot", 0) == 0 && name.size() > 14 && name.substr(name.size() - 4) == ".png";
+    }
+    return n;
+}
+
 TEST_F(Match, F11WritesOneScreenshotPerFrame)
 {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("vexidor_shots_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
     InputKeyDown(VK_F11);
     frames(3);
     InputKeyUp(VK_F11);
     frames(2);
-    int n = 0;
-    for (auto &e : fs::directory_iterator(dir)) {
-        std::string name = e.path().filename().string();
-        n += name.rfind("screenshot", 0) == 0 && name.size() > 14 &&
-             name.substr(name.size() - 4) == ".png";
-    }
-    fs::current_path(old);
-    fs::remove_all(dir);
-    EXPECT_EQ(n, 3);
+    EXPECT_EQ(screenshots(), 3);
+}
+
+TEST_F(Match, TapsOfF11AndF7BetweenTwoFramesCount)
+{
+    // pressed and released before the frame reads the keys, as on a busy machine
+    InputKeyDown(VK_F11);
+    InputKeyUp(VK_F11);
+    EXPECT_TRUE(frames(2));
+    EXPECT_EQ(screenshots(), 1);
+    InputKeyDown(VK_F7);
+    InputKeyUp(VK_F7);
+    EXPECT_FALSE(frames(1));
+    // a tap before the next match is not that match's
+    InputKeyDown(VK_F7);
+    InputKeyUp(VK_F7);
+    startmatch();
+    EXPECT_TRUE(frames(1));
 }
 
 TEST_F(Match, FadeLastsAbout34Frames)
