@@ -200,6 +200,34 @@ TEST_F(LobbyTest, AUserNamedGoStartsNothing)
     (void)named;
 }
 
+TEST_F(LobbyTest, AComputerFirstSeenTogetherWithTheStartTakesPart)
+{
+    Join("Eve");
+    TNetObjectRef boss = User(th, "Boss");
+    Frames(5);
+    // A slow machine gets the host's new computer and the start in one
+    // sync: the computer's object already carries its match id.
+    TNetObjectRef comp = CreateObject(th);
+    SetString(comp, LS_NAME, "Computer");
+    SetString(comp, LS_KIND, "player___");
+    SetString(comp, LS_OWNER, "Computer");
+    SetInt(comp, LS_TEAM, 2);
+    SetString(comp, LS_MARK, "Ammaser Jonas");
+    SetString(comp, LS_ALLY, "team 2");
+    SetString(boss, LS_NAME, "go");
+    SetInt(boss, LS_STARTED, 1);
+    ASSERT_EQ(Frames(400), LOBBY_START);
+    int computers = 0, remote = 0;
+    for (int i = 1; i <= noplayers; i++) {
+        if (!players[i] || !players[i]->IsRemote)
+            continue;
+        remote++;
+        computers += GetString(players[i]->obj, LS_MARK) == "Ammaser Jonas";
+    }
+    EXPECT_EQ(computers, 1) << "the computer plays on this machine too";
+    EXPECT_EQ(remote, 2);
+}
+
 TEST_F(LobbyTest, OnlyTheHostsMapAndStartPositionCount)
 {
     Join("Joe");
