@@ -547,6 +547,9 @@ static int leavekey()
 static int leavetomatch()
 {
     SyncHost(host);
+    // what this last sync brought (the host's starting base, often) is
+    // listed only until the next sync, the match's first dispatch
+    arrivals();
     for (const TNetObjectRef &o : L.matchobjects)
         dispatchlater(o);
     L.matchobjects.clear();

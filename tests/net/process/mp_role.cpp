@@ -10,7 +10,8 @@
 //                     clicks, plays `frames` match frames
 //   NAME PORT DIR     (with "bench" as argument 5) joins as NAME and plays;
 //                     the host then waits for three users, adds no computer
-//                     and writes its traffic every second
+//                     and writes its traffic every 60 frames with the real
+//                     time in ms
 // Each writes what it saw to DIR/ROLE.txt, line by line as it happens, and
 // plays match frames (about 60 per second) until it has run `frames` of them
 // (argument 4, default 600); then it ends with status 0.
@@ -373,8 +374,11 @@ int main(int argc, char **argv)
         pace();
         if (bench && i % 60 == 0) {
             TNetStats st = HostStats(host);
+            long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
             say("traffic " + std::to_string(i) + " sent " + std::to_string(st.wiresent) + " received " +
-                std::to_string(st.wirereceived));
+                std::to_string(st.wirereceived) + " at " + std::to_string(ms));
         }
         if (i % 100 == 0) {
             say("frame " + std::to_string(i) + " remote players " + std::to_string(remoteplayers()) + " " +
