@@ -17,12 +17,7 @@ launch "$build/vexidor" Escape
 [ "$(xdotool getwindowname "$win")" = "Vexidor" ] || e2efail "title is not Vexidor"
 
 # Loading ends in the main menu: its background shows.
-onmenu() {
-  xwd -root -silent >"$work/shot.xwd" || return 1
-  read -r menu lit < <(python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd")
-  [ "$menu" -gt 2000 ] && [ "$lit" -gt 20000 ]
-}
-waitfor 900 onmenu || e2efail "the main menu never showed"
+waitfor 900 menushows || e2efail "the main menu never showed"
 [ -d "$work/MUSIC" ] || e2efail "no MUSIC folder was made"
 python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd" "$build/e2e_startup.png" >/dev/null
 leave

@@ -2,6 +2,11 @@
 # display number it picks itself (never the user's) and kills it on exit.
 # Usage: startxvfb WIDTHxHEIGHTxDEPTH; then DISPLAY is set. Callers that set
 # their own EXIT trap call stopxvfb from it.
+# For scripts that run the game or an e2e program: e2esetup (scratch folder,
+# server, environment), launch / leave (the real game through the
+# full-screen question and out with Escape), waitfor (bounded polling),
+# e2eoneshot (a program that leaves one screenshot), findwindow /
+# waitwindow, menushows and e2efail.
 
 XVFB_PID=""
 XVFB_DIR=""
@@ -125,11 +130,18 @@ waitwindow() {
 launch() {
   "$1" >"$work/log" 2>&1 &
   game=$!
-  local box
-  box="$(waitwindow 240x)" || e2efail "$1: no full-screen question"
-  xdotool windowfocus "$box" key "${2:-Escape}"
+  local box i
+  waitwindow 240x >/dev/null || e2efail "$1: no full-screen question"
+  # A box just mapped may not take the focus yet: answer again while it
+  # stays (never once it is gone: the key would reach the game).
+  for i in $(seq 1 10); do
+    box="$(findwindow 240x)" || break
+    xdotool windowfocus "$box" key "${2:-Escape}" 2>/dev/null || true
+    waitfor 30 noquestion && break
+  done
   win="$(waitwindow "${3:-640x480}")" || e2efail "$1: no ${3:-640x480} window after answering ${2:-Escape}"
 }
+noquestion() { ! findwindow 240x >/dev/null; }
 
 # Presses Escape in $win each second until the program ends; at most 20 s.
 # It must end with status 0.
@@ -144,4 +156,15 @@ leave() {
   wait "$game" && status=0 || status=$?
   game=""
   [ "$status" -eq 0 ] || e2efail "exited with status $status"
+}
+
+# Whether the game's main menu shows: its purple and cyan background, and
+# the grid below the buttons lit (no other screen lights it). The screen
+# dump stays in $work/shot.xwd. Needs $src, the source folder.
+menushows() {
+  local menu lit grid
+  xwd -root -silent >"$work/shot.xwd" || return 1
+  read -r menu lit < <(python3 "$src/tests/e2e/startup_shot.py" "$work/shot.xwd")
+  grid="$(python3 "$src/tests/e2e/screendiff.py" "$work/shot.xwd" --lit 100,290,540,340)"
+  [ "$menu" -gt 2000 ] && [ "$lit" -gt 20000 ] && [ "$grid" -gt 8000 ]
 }

@@ -7,7 +7,10 @@ import sys
 
 
 def load(path):
-    data = open(path, "rb").read()
+    return parse(open(path, "rb").read())
+
+
+def parse(data):
     if len(data) < 100:
         sys.exit("xwdpixels: file too short")
     h = struct.unpack(">25I", data[:100])
@@ -52,4 +55,5 @@ def main():
         print(x, y, *(channel(value, m) for m in masks))
 
 
-main()
+if __name__ == "__main__":
+    main()

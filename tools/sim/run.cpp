@@ -194,7 +194,9 @@ TSimResult runsimmatch(const TSimArgs &a, const std::string &map, unsigned seed,
             // a killed process shows as a closed link or as players gone dead
             if (r.peerleftframe < 0 && seenpeer && (HostPeers(h) == 0 || fighting == 0)) {
                 r.peerleftframe = r.frames;
-                std::fprintf(stderr, "vexidor-sim: the other side is gone at frame %lld\n", r.frames);
+                std::string why = HostDropReason(h);
+                std::fprintf(stderr, "vexidor-sim: the other side is gone at frame %lld%s%s\n", r.frames,
+                             why.empty() ? "" : ": ", why.c_str());
             }
         }
         if (a.killafter && r.frames >= a.killafter)
