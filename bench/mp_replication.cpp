@@ -3,7 +3,9 @@
 // 2400 frames (about 40 s; each starts with a barracks and three collectors,
 // units come from the barracks); per player, bytes per second sent and
 // received on the wire, average and peak over 60-frame windows, by the real
-// time the processes measured.
+// time the processes measured. The last 300 frames are left out: the
+// machines start a few seconds apart, and one that has ended is gone from
+// the others' traffic.
 // Usage: bench_mp_replication MP_ROLE_BINARY
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,12 +23,14 @@
 
 #include "platform/net.h"
 
+enum { FRAMES = 2400, COUNTED = FRAMES - 300 };
+
 static pid_t start(const char *bin, const std::string &role, int port, const std::string &dir)
 {
     pid_t pid = fork();
     if (pid == 0) {
         std::string p = std::to_string(port);
-        execl(bin, bin, role.c_str(), p.c_str(), dir.c_str(), "2400", "bench", (char *)nullptr);
+        execl(bin, bin, role.c_str(), p.c_str(), dir.c_str(), std::to_string(FRAMES).c_str(), "bench", (char *)nullptr);
         _exit(127);
     }
     return pid;
@@ -64,9 +68,10 @@ int main(int argc, char **argv)
         std::string bases;
         while (std::getline(in, line)) {
             unsigned long long f, s, rcv, ms;
-            if (line.rfind("bases at", 0) == 0)
+            if (line.rfind("bases at frame " + std::to_string(COUNTED) + ":", 0) == 0)
                 bases = line;
-            if (sscanf(line.c_str(), "traffic %llu sent %llu received %llu at %llu", &f, &s, &rcv, &ms) != 4)
+            if (sscanf(line.c_str(), "traffic %llu sent %llu received %llu at %llu", &f, &s, &rcv, &ms) != 4 ||
+                f > COUNTED)
                 continue;
             if (windows == 0) {
                 firstsent = s;
