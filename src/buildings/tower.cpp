@@ -211,8 +211,9 @@ static void replicashot(trtower &t)
     t.timer = now;
     t.timer2 = 1;
     t.l = 1;
-    t.xb = int(GetFloat(t.obj, 23));
-    t.yb = int(GetFloat(t.obj, 22));
+    // A float past the int range would not convert: the aim stays on the map.
+    t.xb = int(clampmapx(GetFloat(t.obj, 23)));
+    t.yb = int(clampmapy(GetFloat(t.obj, 22)));
     float d = GetFloat(t.obj, 31);
     // Damage from another machine is never negative nor absurd.
     t.dmg = std::isfinite(d) ? std::clamp(d, 0.0f, 1000.0f) : 0;

@@ -248,6 +248,28 @@ TEST_F(Replicas, HostileSlotValuesCrashNothing)
         EXPECT_EQ(rbuildings[i], nullptr);
 }
 
+TEST_F(Replicas, PeersTowerShotAimsOnTheMap)
+{
+    const float aims[][2] = {{-1e30f, 3e9f}, {3e9f, -1e30f}, {-50, 1e9f}};
+    for (const auto &aim : aims) {
+        SCOPED_TRACE(aim[0]);
+        auto o = remotetower(615, 615);
+        SetInt(o, 16, 1);
+        SetFloat(o, 23, aim[0]);
+        SetFloat(o, 22, aim[1]);
+        dispatchobject(o);
+        TUnitRef r = rbuildings[tablelast(rbuildings, norbuildings)];
+        HeadlessAdvanceClock(1000); // past the last shot's window
+        frames(1);
+        for (int v : {r->xb, r->yb}) {
+            EXPECT_GE(v, 0);
+            EXPECT_LT(v, 200 * 30);
+        }
+        CloseObject(o);
+        frames(1);
+    }
+}
+
 TEST_F(Replicas, ReplicaValuesAreKeptInRange)
 {
     auto o = remotetower(-5000, 99999999);
