@@ -343,7 +343,9 @@ static void arrivals()
         if (objgone(o))
             continue;
         std::string kind = GetString(o, LS_KIND);
-        if (GetString(o, LS_MARK) == "player___" && kind == "player___")
+        // A lobby player's object may first reach a slow machine together
+        // with the start, its mark already the match id: a player all the same.
+        if (kind == "player___")
             arrival(o);
         else if (kind == "afis")
             tafis::cafis(GetString(o, 0), GetInt(o, 1), GetInt(o, 2), GetInt(o, 3), 1, 0);
@@ -531,7 +533,7 @@ static void scrolllist()
 
 static int leavekey()
 {
-    if (choosershown || L.chatting || !KeyHeld('R'))
+    if (!leavekeytapped() || choosershown || L.chatting)
         return LOBBY_ON;
     ClearKeys();
     SetInt(localplayer->obj, LS_TEAM, 0);
@@ -545,6 +547,9 @@ static int leavekey()
 static int leavetomatch()
 {
     SyncHost(host);
+    // what this last sync brought (the host's starting base, often) is
+    // listed only until the next sync, the match's first dispatch
+    arrivals();
     for (const TNetObjectRef &o : L.matchobjects)
         dispatchlater(o);
     L.matchobjects.clear();
@@ -553,11 +558,8 @@ static int leavetomatch()
 
 // After the start is seen: the joined side may still wait for its start
 // position, drawing and syncing meanwhile.
-static int startingframe()
+static int startwait()
 {
-    fadeclear(L.grey, 0);
-    takemessages();
-    arrivals();
     if (ishost || lobbyjoinstart())
         return leavetomatch();
     SetFont(textfont);
@@ -566,6 +568,14 @@ static int startingframe()
     ShowFrame();
     SyncHost(host);
     return LOBBY_ON;
+}
+
+static int startingframe()
+{
+    fadeclear(L.grey, 0);
+    takemessages();
+    arrivals();
+    return startwait();
 }
 
 int lobbyframe()
@@ -591,9 +601,10 @@ int lobbyframe()
     arrivals();
     uniquename();
     if (hoststarted()) {
+        // this sync's arrivals and messages are taken already
         L.go = 1;
         L.gotime = Milliseconds();
-        return startingframe();
+        return startwait();
     }
     SetDrawOrigin(0, float(camy));
     drawrows();

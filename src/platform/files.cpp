@@ -114,7 +114,8 @@ bool WriteFile(const std::string &path, const TStream &s)
     FILE *f = std::fopen(tmp.c_str(), "wb");
     if (!f)
         return false;
-    bool ok = std::fwrite(s.bytes.data(), 1, s.bytes.size(), f) == s.bytes.size();
+    // an empty vector's data() may be null, which fwrite must never be given
+    bool ok = s.bytes.empty() || std::fwrite(s.bytes.data(), 1, s.bytes.size(), f) == s.bytes.size();
     ok = (std::fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok)

@@ -43,7 +43,8 @@ void TPlayer::readremote()
     Name = GetString(obj, 8);
     StartX = GetInt(obj, 10);
     StartY = GetInt(obj, 11);
-    totu = GetInt(obj, 13);
+    // Added to generator and upgrade counts when a computer weighs its enemy.
+    totu = std::clamp(GetInt(obj, 13), 0, int(PLAYERLIST) * int(UNITSLOTS));
     uppoints = int64_t(GetInt(obj, 14));
     ur = std::clamp(GetInt(obj, 16), 0, 255);
     ug = std::clamp(GetInt(obj, 17), 0, 255);

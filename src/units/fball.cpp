@@ -7,6 +7,7 @@
 #include "buildings/building.h"
 #include "platform/draw.h"
 #include "platform/sound.h"
+#include "units/unit.h"
 #include "world/geometry.h"
 #include "world/matchhooks.h"
 #include "world/world.h"
@@ -110,8 +111,8 @@ std::shared_ptr<trfball> trfball::crfball(const TNetObjectRef &o)
     f->r = colourslot(o, 3);
     f->g = colourslot(o, 4);
     f->b = colourslot(o, 5);
-    f->x = float(GetInt(o, 0));
-    f->y = float(GetInt(o, 1));
+    f->x = clampmapx(float(GetInt(o, 0)));
+    f->y = clampmapy(float(GetInt(o, 1)));
     PlaySoundEffect(rs2snd);
     return f;
 }
@@ -120,14 +121,15 @@ void trfball::update()
 {
     if (gone)
         return;
-    x = float(GetInt(i, 0));
-    y = float(GetInt(i, 1));
+    // A peer's values are kept on the map and to one turn, like its units'.
+    x = clampmapx(float(GetInt(i, 0)));
+    y = clampmapy(float(GetInt(i, 1)));
     int st = ObjectState(i);
     if (st == OBJ_CLOSED || st == OBJ_DISCARDED) {
         destroy();
         return;
     }
-    drawball(x, y, GetInt(i, 2), r, g, b);
+    drawball(x, y, GetInt(i, 2) % 360, r, g, b);
 }
 
 void trfball::destroy()

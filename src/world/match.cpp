@@ -128,6 +128,12 @@ static void silencelasers()
     }
 }
 
+void unlinkmatch()
+{
+    tableeach(players, noplayers, [](TPlayer &p) { p.droplinks(); });
+    tableeach(buildings, nobuildings, [](TUnit &b) { unlinkbuilding(b); });
+}
+
 void endmatch()
 {
     silencelasers();
@@ -137,10 +143,7 @@ void endmatch()
     }
     if (host)
         SyncHost(host);
-    // Enemy links and buildings (which point back at their owner) would
-    // otherwise keep the records alive.
-    tableeach(players, noplayers, [](TPlayer &p) { p.droplinks(); });
-    tableeach(buildings, nobuildings, [](TUnit &b) { unlinkbuilding(b); });
+    unlinkmatch();
     resetmatchworld();
     panplayer = nullptr;
     selbuilding = nullptr;

@@ -18,6 +18,10 @@ void startmatch();
 // Runs one frame; 1 to go on, 0 when the user leaves.
 int matchframe();
 void endmatch();
+// Units aiming at each other, players at their enemies and buildings at
+// their owners hold each other: these links are dropped before the tables
+// are cleared (at match end and by resetworld), or the objects outlive them.
+void unlinkmatch();
 // startmatch, frames until F7, endmatch.
 void runmatch();
 

@@ -6,8 +6,10 @@
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "units/path.h"
+#include "units/unit.h"
 #include "world/geometry.h"
 #include "world/hud.h"
+#include "world/match.h"
 
 int mapw = 200, maph = 200;
 
@@ -148,6 +150,12 @@ static void resetgrids()
 {
     for (int i = 0; i < GRIDSIZE; i++) {
         for (int j = 0; j < GRIDSIZE; j++) {
+            // a unit set on the field by hand is held by its tile and cell only
+            for (const TUnitRef &u : cells[i][j])
+                if (u)
+                    dropunitlinks(*u);
+            if (tilegrid[i][j])
+                dropunitlinks(*tilegrid[i][j]);
             tilegrid[i][j] = nullptr;
             blocked[i][j] = 0;
             tilemark[i][j] = 0;
@@ -223,6 +231,7 @@ void initworld()
 void resetworld()
 {
     mapw = maph = 200;
+    unlinkmatch();
     resettables();
     resetgrids();
     resetview();

@@ -193,6 +193,35 @@ TEST_F(Replicas, RemoteShotAndBurstHurtThisMachinesObjects)
     EXPECT_FLOAT_EQ(behind->life, 85);
 }
 
+TEST_F(Replicas, PeersFireBallStaysOnTheMapAndTurnsAtMostOnce)
+{
+    struct Case {
+        int x, y, angle;
+    } cases[] = {{INT_MAX, INT_MIN, INT_MIN}, {INT_MIN, INT_MAX, INT_MAX}, {-1, 999999, -7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.x);
+        auto o = CreateObject(host);
+        SetString(o, netkind, "fball");
+        SetInt(o, 0, c.x);
+        SetInt(o, 1, c.y);
+        SetInt(o, 2, c.angle);
+        dispatchobject(o);
+        std::shared_ptr<trfball> f = rfballs[tablelast(rfballs, norfballs)];
+        ASSERT_NE(f, nullptr);
+        ShowFrame();
+        frames(1);
+        for (float v : {f->x, f->y}) {
+            EXPECT_GE(v, 0);
+            EXPECT_LT(v, 200 * 30);
+        }
+        for (const DrawRecord &d : HeadlessDrawList())
+            EXPECT_LE(std::fabs(d.rotation), 450) << d.name;
+        CloseObject(o);
+        frames(1);
+        EXPECT_EQ(tableget(rfballs, f->place), nullptr);
+    }
+}
+
 TEST_F(Replicas, HostileSlotValuesCrashNothing)
 {
     const char *tags[] = {"baracks", "scollector", "tower", "generator", "upg", "fball"};

@@ -1,8 +1,10 @@
 // Three machines in three processes on loopback, each driven through the
 // real screens (tests/net/process/mp_role.cpp): the host picks a map and
 // adds a computer, the joined user changes colour and team and chats, the
-// watcher only watches; all start one match. Then the joined process is
-// killed and the others say it left and go on.
+// watcher only watches; all start one match. Each then holds replicas of the
+// others' bases (barracks, three collectors, units from the barracks), and
+// the watcher has none. Then the joined process is killed and the others say
+// it left and go on.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -93,6 +96,16 @@ TEST(CrossProcess, HostJoinedAndWatcherPlayOneMatchAndOneLeaves)
     EXPECT_NE(j.find("frame 200 remote players 3"), std::string::npos) << j;
     EXPECT_NE(w.find("frame 200 remote players 3"), std::string::npos) << w;
     EXPECT_NE(h.find("frame 200 remote players 2"), std::string::npos) << h;
+
+    // every base but the watcher's is replicated on every other machine:
+    // barracks, three collectors and units from the barracks
+    EXPECT_TRUE(AllSaid(dir, {"host", "joined", "watcher"}, "replicas complete", 90));
+    h = Said(dir, "host"), j = Said(dir, "joined"), w = Said(dir, "watcher");
+    EXPECT_NE(h.find("replicas complete: 1 bases"), std::string::npos) << "Joe's: " << h;
+    EXPECT_NE(j.find("replicas complete: 2 bases"), std::string::npos) << "the host's and its computer's: " << j;
+    EXPECT_NE(w.find("replicas complete: 3 bases"), std::string::npos) << w;
+    EXPECT_NE(w.find("own buildings 0"), std::string::npos) << w;
+    EXPECT_FALSE(std::regex_search(w, std::regex("own buildings [1-9]"))) << "a watcher has no base: " << w;
 
     kill(joined, SIGKILL);
     waitpid(joined, nullptr, 0);

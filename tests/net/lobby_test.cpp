@@ -200,6 +200,61 @@ TEST_F(LobbyTest, AUserNamedGoStartsNothing)
     (void)named;
 }
 
+TEST_F(LobbyTest, AComputerFirstSeenTogetherWithTheStartTakesPart)
+{
+    Join("Eve");
+    TNetObjectRef boss = User(th, "Boss");
+    Frames(5);
+    // A slow machine gets the host's new computer and the start in one
+    // sync: the computer's object already carries its match id.
+    TNetObjectRef comp = CreateObject(th);
+    SetString(comp, LS_NAME, "Computer");
+    SetString(comp, LS_KIND, "player___");
+    SetString(comp, LS_OWNER, "Computer");
+    SetInt(comp, LS_TEAM, 2);
+    SetString(comp, LS_MARK, "Ammaser Jonas");
+    SetString(comp, LS_ALLY, "team 2");
+    SetString(boss, LS_NAME, "go");
+    SetInt(boss, LS_STARTED, 1);
+    ASSERT_EQ(Frames(400), LOBBY_START);
+    int computers = 0, remote = 0;
+    for (int i = 1; i <= noplayers; i++) {
+        if (!players[i] || !players[i]->IsRemote)
+            continue;
+        remote++;
+        computers += GetString(players[i]->obj, LS_MARK) == "Ammaser Jonas";
+    }
+    EXPECT_EQ(computers, 1) << "the computer plays on this machine too";
+    EXPECT_EQ(remote, 2);
+}
+
+TEST_F(LobbyTest, WhatTheLastLobbySyncBringsReachesTheMatch)
+{
+    Join("Eve");
+    TNetObjectRef boss = User(th, "Boss");
+    Map(4, 4);
+    Frames(5);
+    Click(140, 100); // only watch: the start does not wait for a position
+    ASSERT_EQ(spectating, 1);
+    SetString(boss, LS_NAME, "go");
+    SetInt(boss, LS_STARTED, 1);
+    Frame(); // the host sends the start
+    Frame(); // this machine's sync takes it
+    // The host is in its match already: its first object comes in the sync
+    // this machine makes on leaving the lobby.
+    TNetObjectRef early = CreateObject(th);
+    SetString(early, netkind, "player");
+    SetInt(early, 10, 700);
+    SyncHost(th);
+    ASSERT_EQ(lobbyframe(), LOBBY_START) << "the start came in the sync before";
+    int before = noplayers;
+    dispatch();
+    int seen = 0;
+    for (int i = before + 1; i <= noplayers; i++)
+        seen += players[i] && players[i]->StartX == 700;
+    EXPECT_EQ(seen, 1) << "the match's first dispatch makes its replica";
+}
+
 TEST_F(LobbyTest, OnlyTheHostsMapAndStartPositionCount)
 {
     Join("Joe");
@@ -316,6 +371,27 @@ TEST_F(LobbyTest, KeyRLeavesWithTeamZero)
     InputKeyDown('R');
     EXPECT_EQ(Frame(), LOBBY_MENU);
     InputKeyUp('R');
+    EXPECT_EQ(GetInt(localplayer->obj, LS_TEAM), 0);
+}
+
+TEST_F(LobbyTest, ATapOfRBetweenTwoFramesLeavesButNotOneTypedInTheChat)
+{
+    Host();
+    Frame();
+    InputKeyDown(VK_RETURN); // the chat line opens
+    InputKeyUp(VK_RETURN);
+    Frame();
+    InputKeyDown('R');
+    InputChar('r');
+    InputKeyUp('R');
+    EXPECT_EQ(Frame(), LOBBY_ON);
+    EXPECT_EQ(lobbystate.chat, "r");
+    InputKeyDown(VK_RETURN); // sent; the chat line closes
+    InputKeyUp(VK_RETURN);
+    EXPECT_EQ(Frames(3), LOBBY_ON) << "the typed r is not taken up as a leave";
+    InputKeyDown('R');
+    InputKeyUp('R');
+    EXPECT_EQ(Frame(), LOBBY_MENU);
 }
 
 TEST_F(LobbyTest, AJoinedMachineWhoseHostVanishesLeaves)

@@ -53,6 +53,18 @@ TEST(Files, StreamRoundTripsLittleEndianIntsAndStrings)
     DeleteFile(dir);
 }
 
+TEST(Files, EmptyStreamWritesAnEmptyFile)
+{
+    std::string dir = scratch();
+    TStream empty;
+    ASSERT_TRUE(WriteFile(dir + "/empty.dat", empty));
+    auto in = ReadFile(dir + "/empty.dat");
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in->bytes.empty());
+    DeleteFile(dir + "/empty.dat");
+    DeleteFile(dir);
+}
+
 TEST(Files, ReadsPastTheEndFailWithoutReadingOutside)
 {
     TStream s;

@@ -4,6 +4,7 @@
 #include "platform/headless/headless.h"
 #include "platform/net_helpers.h"
 #include "players/player.h"
+#include "players/strategy.h"
 #include "players/upgrade.h"
 
 using Player = WorldTest;
@@ -358,6 +359,23 @@ TEST_F(Player, HeartbeatAlwaysChanges)
 
 // What one machine's record publishes, another machine's copy of it reads:
 // two hosts in this process over loopback.
+TEST_F(Player, RemoteUnitCountStaysInRangeAndWeighsWithoutOverflow)
+{
+    auto o = CreateObject(host);
+    SetString(o, 2, "far");
+    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+    p->nbofgen = 3; // its generators' replicas count here
+    p->noupg = 2;
+    for (int v : {INT_MIN, -1, INT_MAX}) {
+        SetInt(o, 13, v);
+        p->UPDATE();
+        EXPECT_GE(p->totu, 0) << v;
+        EXPECT_LE(p->totu, int(PLAYERLIST) * int(UNITSLOTS)) << v;
+    }
+    EXPECT_GT(economystrength(*p), 0);
+    EXPECT_GT(armystrength(*p), 0);
+}
+
 TEST_F(Player, RemoteRecordReadsWhatTheOwnerWrote)
 {
     auto other = CreateHost();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/draw.h"
+#include "players/player.h"
 #include "units/unit.h"
 
 using Tables = WorldTest;
@@ -94,6 +95,33 @@ TEST_F(Tables, MatchEndResetsCountsAndGridsOverTheMap)
     EXPECT_EQ(tilemark[0][0], 0);
     EXPECT_EQ(tilemark2[50][0], 0);
     EXPECT_EQ(buildings[1], nullptr);
+}
+
+TEST_F(Tables, ResetFreesObjectsThatHoldEachOther)
+{
+    std::vector<std::weak_ptr<void>> gone;
+    {
+        TPlayerRef a = TPlayer::CPlayer(0, 0, 1, 1, 1, 1, 1, 0, nullptr);
+        TPlayerRef b = TPlayer::CPlayer(0, 0, 1, 2, 2, 2, 1, 0, nullptr);
+        a->tarpl = b;
+        b->tarpl = a;
+        auto bar = std::make_shared<TUnit>();
+        bar->isbuilding = 1;
+        tableadd(buildings, nobuildings, bar);
+        a->addtower(bar);
+        auto inside = std::make_shared<TUnit>(), field = std::make_shared<TUnit>();
+        bar->Units[1] = inside;
+        inside->enemy = field;
+        field->enemy = inside;
+        field->unitcollidingwith = field;
+        settile(3, 4, field); // set on the field by hand: held by its tile only
+        for (std::weak_ptr<void> w : {std::weak_ptr<void>(a), std::weak_ptr<void>(b), std::weak_ptr<void>(bar),
+                                      std::weak_ptr<void>(inside), std::weak_ptr<void>(field)})
+            gone.push_back(w);
+    }
+    resetworld();
+    for (size_t i = 0; i < gone.size(); i++)
+        EXPECT_TRUE(gone[i].expired()) << "object " << i << " outlived the reset";
 }
 
 TEST_F(Tables, InitialState)

@@ -10,7 +10,8 @@
 //                     clicks, plays `frames` match frames
 //   NAME PORT DIR     (with "bench" as argument 5) joins as NAME and plays;
 //                     the host then waits for three users, adds no computer
-//                     and writes its traffic every second
+//                     and writes its traffic every 60 frames with the real
+//                     time in ms
 // Each writes what it saw to DIR/ROLE.txt, line by line as it happens, and
 // plays match frames (about 60 per second) until it has run `frames` of them
 // (argument 4, default 600); then it ends with status 0.
@@ -25,6 +26,7 @@
 #include "world/imagesfixture.h"
 
 #include "assets/assets.h"
+#include "buildings/building.h"
 #include "frontend/afis.h"
 #include "frontend/textbox.h"
 #include "maps/install.h"
@@ -95,6 +97,61 @@ static std::string remotestates()
             s += "[" + players[i]->id + " dead " + std::to_string(players[i]->IsDead) + " state " +
                  std::to_string(ObjectState(players[i]->obj)) + "]";
     return s;
+}
+
+// Replicas this machine holds of one player's base and units.
+struct TBaseSeen {
+    int barracks = 0, collectors = 0, units = 0;
+};
+
+static TBaseSeen replicasof(const std::string &id)
+{
+    TBaseSeen s;
+    for (int i = 1; i <= tablelast(rbuildings, norbuildings); i++) {
+        auto b = std::dynamic_pointer_cast<trbuilding>(rbuildings[i]);
+        if (!b || b->gone || objclosed(b->obj) || b->idui != id)
+            continue;
+        s.barracks += b->kind == BK_BARACKS;
+        s.collectors += b->kind == BK_SCOLLECTOR;
+    }
+    for (int i = 1; i <= tablelast(runits, norunits); i++) {
+        const TUnitRef &u = runits[i];
+        s.units += u && u->obj && !objclosed(u->obj) && GetString(u->obj, 17) == id;
+    }
+    return s;
+}
+
+// Every 100 frames: what this machine holds of each remote player's base,
+// and its own buildings. Once every remote player but the watcher Eve shows
+// a barracks, its three collectors and a unit: "replicas complete".
+static int replicascomplete;
+
+static void reportbases(int frame)
+{
+    std::string line = "bases at frame " + std::to_string(frame) + ":";
+    int bases = 0, complete = 1;
+    for (int i = 1; i <= tablelast(players, noplayers); i++) {
+        const TPlayerRef &p = players[i];
+        if (!p || !p->IsRemote)
+            continue;
+        TBaseSeen s = replicasof(p->id);
+        line += " " + p->id + " " + std::to_string(s.barracks) + "/" + std::to_string(s.collectors) + "/" +
+                std::to_string(s.units);
+        if (p->id == "Eve")
+            complete = complete && s.barracks + s.collectors + s.units == 0;
+        else if (s.barracks >= 1 && s.collectors >= 3 && s.units >= 1)
+            bases++;
+        else
+            complete = 0;
+    }
+    int own = 0;
+    for (int i = 1; i <= tablelast(buildings, nobuildings); i++)
+        own += buildings[i] != nullptr;
+    say(line + " own buildings " + std::to_string(own));
+    if (complete && bases > 0 && !replicascomplete) {
+        replicascomplete = 1;
+        say("replicas complete: " + std::to_string(bases) + " bases at frame " + std::to_string(frame));
+    }
 }
 
 // Host/join frames until the lobby; 0 when it never came.
@@ -317,12 +374,17 @@ int main(int argc, char **argv)
         pace();
         if (bench && i % 60 == 0) {
             TNetStats st = HostStats(host);
+            long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
             say("traffic " + std::to_string(i) + " sent " + std::to_string(st.wiresent) + " received " +
-                std::to_string(st.wirereceived));
+                std::to_string(st.wirereceived) + " at " + std::to_string(ms));
         }
-        if (i % 100 == 0)
-            say("frame " + std::to_string(i) + " remote players " + std::to_string(remoteplayers()) + " runits " +
-                std::to_string(norunits) + " rbuildings " + std::to_string(norbuildings) + " " + remotestates());
+        if (i % 100 == 0) {
+            say("frame " + std::to_string(i) + " remote players " + std::to_string(remoteplayers()) + " " +
+                remotestates());
+            reportbases(i);
+        }
         for (int k = 1; k <= tablelast(players, noplayers); k++) {
             TPlayerRef p = players[k];
             if (!told && p && p->IsRemote && sawtext(p->id + " left the match")) {
