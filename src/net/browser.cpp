@@ -211,7 +211,7 @@ static void drawstatus()
 int browserframe()
 {
     myname = lastname;
-    if (!joinbusy() && KeyHeld('R')) {
+    if (leavekeytapped() && !joinbusy()) {
         ClearKeys();
         useserverlist = 0;
         return SCREEN_LEAVE;

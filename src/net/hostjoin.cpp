@@ -102,7 +102,7 @@ static int buttons()
 int hostjoinframe()
 {
     int editing = hostjoin.addressbox->active || hostjoin.namebox->active;
-    if (!joinbusy() && !editing && KeyHeld('R')) {
+    if (leavekeytapped() && !joinbusy() && !editing) {
         ClearKeys();
         return SCREEN_LEAVE;
     }

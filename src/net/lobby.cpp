@@ -533,7 +533,7 @@ static void scrolllist()
 
 static int leavekey()
 {
-    if (choosershown || L.chatting || !KeyHeld('R'))
+    if (!leavekeytapped() || choosershown || L.chatting)
         return LOBBY_ON;
     ClearKeys();
     SetInt(localplayer->obj, LS_TEAM, 0);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 
 enum { NOTEMS = 5000 };
 
@@ -30,4 +31,10 @@ void TScreenNote::draw(float x, float y)
     SetColor(255, 120, 80);
     textcentre(text, x, y);
     SetColor(255, 255, 255);
+}
+
+int leavekeytapped()
+{
+    int taps = KeyPressed('R');
+    return taps > 0 || KeyHeld('R');
 }

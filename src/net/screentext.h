@@ -1,4 +1,4 @@
-// Small drawing helpers the multiplayer screens share.
+// Small helpers the multiplayer screens share: text, notices, the leave key.
 #pragma once
 #include <string>
 
@@ -14,3 +14,8 @@ struct TScreenNote {
     void set(const std::string &t);
     void draw(float x, float y);
 };
+
+// Key R, which leaves a screen: held, or pressed and released since the
+// last frame (a busy machine's frames can miss a quick tap). Takes the
+// count either way, so a tap ignored now is not taken up later.
+int leavekeytapped();

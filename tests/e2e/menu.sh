@@ -51,10 +51,11 @@ python3 "$src/tests/e2e/menuoptions.py" window "$work/first.xwd" "$build/e2e_opt
 # a row (not one frame between screens).
 griddark() { dump now && [ "$(python3 "$src/tests/e2e/screendiff.py" "$work/now.xwd" --lit 100,290,540,340)" -lt 2000 ]; }
 editorshows() { griddark && griddark; }
-xdotool mousemove 320 300 mousedown 1
-waitfor 100 editorshows || { xdotool mouseup 1; e2efail "the editor did not open"; }
-xdotool mouseup 1
-xdotool mousemove 500 200 # the block under the pointer is a preview
+entereditor() {
+  xdotool mousemove 320 300 mousedown 1
+  waitfor 100 editorshows || { xdotool mouseup 1; e2efail "the editor did not open"; }
+  xdotool mouseup 1
+}
 # Tiles (3,2), (8,2), (13,2) and (13,10) of the 200 x 200 field the editor
 # starts with, apart on the minimap too, and a box inside each.
 tiles=(105,75 255,75 405,75 405,315)
@@ -68,17 +69,36 @@ fieldstill() {
   dump field
   allbelow "$(diffs prev field "${boxes[@]}")" 5
 }
-waitfor 100 fieldstill || e2efail "the editor's field never stood still"
-# Each tile: the pointer there (the editor shows its preview block), a
-# click, and the minimap, redrawn every 200 ms, shows the new block before
-# the pointer moves on (else the click could be taken where it went next).
+# The game's white arrow at the point $1,$2.
+pointerat() {
+  dump now && [ "$(python3 "$src/tests/e2e/screendiff.py" "$work/now.xwd" --white \
+    "$(($1 - 2)),$(($2 - 2)),$(($1 + 8)),$(($2 + 12))")" -ge 8 ]
+}
+# The block on the pointer (a preview) shows in box $1 of the last dump.
+preview() { [ "$(diffs field now "$1")" -ge 150 ]; }
+# The editor draws in a colour of its own choosing, which may be too dark
+# to see (32, 32, 32): then leave and enter again for another.
+for attempt in 1 2 3 4 5; do
+  entereditor
+  xdotool mousemove 500 200
+  waitfor 100 fieldstill || e2efail "the editor's field never stood still"
+  xdotool mousemove 105 75
+  waitfor 100 pointerat 105 75 || e2efail "the pointer never showed at 105,75"
+  preview "${boxes[0]}" && break
+  xdotool mousemove 500 200 key r
+  waitfor 100 menushows || e2efail "R did not return to the menu"
+done
+preview "${boxes[0]}" || e2efail "no preview block on the pointer in five editor visits"
+# Each tile: the pointer there with the block preview, a click, and the
+# minimap, redrawn every 200 ms, shows the new block before the pointer
+# moves on (else the click could be taken where it went next).
 minimap=0,380,100,480
-atpointer() { dump now && [ "$(diffs field now "$1")" -ge 150 ]; }
 plotted() { dump now && [ "$(diffs before now "$minimap")" -ge 2 ]; }
 for k in "${!tiles[@]}"; do
   IFS=, read -r x y <<<"${tiles[$k]}"
   xdotool mousemove "$x" "$y"
-  waitfor 100 atpointer "${boxes[$k]}" || e2efail "no preview block at $x,$y"
+  waitfor 100 pointerat "$x" "$y" || e2efail "the pointer never showed at $x,$y"
+  preview "${boxes[$k]}" || e2efail "no preview block at $x,$y"
   cp "$work/now.xwd" "$work/before.xwd"
   xdotool click 1
   waitfor 100 plotted || e2efail "the click at $x,$y placed nothing on the minimap"

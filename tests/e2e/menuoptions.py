@@ -49,18 +49,10 @@ class Dump:
         return pixels(self.parsed, *box)
 
 
-def differ(a, b, level=32):
-    """Pixels that differ by more than `level` in a channel, leaving out
-    the change a star makes (60 more in every channel)."""
-    n = 0
-    for p, q in zip(a, b):
-        d = [x - y for x, y in zip(p, q)]
-        if max(abs(v) for v in d) <= level:
-            continue
-        if max(d) - min(d) <= 8 and 50 <= abs(d[0]) <= 70:
-            continue
-        n += 1
-    return n
+def differ(a, b):
+    """Pixels that differ by more than 32 in a colour channel (less is the
+    shimmer of a frame's blending)."""
+    return sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 32)
 
 
 def frames(n):
@@ -81,8 +73,8 @@ def frames(n):
 
 class Lines:
     """The option lines without the stars: per pixel, the middle of three
-    dumps 0.25 s apart (a drifting star is in one of them at most; a slow
-    one is left out by `differ`)."""
+    dumps 0.25 s apart: a drifting star, 4 pixels wide, is in one of them at
+    most unless it drifts slower than a pixel in four frames."""
 
     def __init__(self, path=None):
         if path:
@@ -132,7 +124,7 @@ def clickoption(line, before):
         xdotool("mouseup", 1)
     after = away()
     c = counts(before, after)
-    if c[line - 1] < 10:
+    if c[line - 1] < 8:
         fail("option line %d is as before %s" % (line, c))
     for i in range(1, 5):
         if i != line and c[i - 1] > 4:

@@ -92,7 +92,7 @@ colourclick() {
   xdotool mousemove 600 300
 }
 look colour >/dev/null || step 15 3 colour colourclick || fail "the user's colour is never distinct"
-colour="$(look colour)"
+colour="$(look colour)" || fail "the user's row lost its colour"
 
 step 4 20 match click 320 90 || fail "start did not lead to the match"
 
@@ -103,7 +103,7 @@ shots() {
   echo "$n"
 }
 taken=0
-for i in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   before="$(shots)"
   key F11
   newshot() { [ "$(shots)" -gt "$before" ]; }

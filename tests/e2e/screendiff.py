@@ -5,8 +5,9 @@ pixels differ by more than 32 in some colour channel
 (less is the noise of a frame's blending).
   screendiff.py A.xwd B.xwd x0,y0,x1,y1 [...]
 With --lit instead of B.xwd, prints how many pixels of each rectangle of
-A.xwd are lit (sum of channels above 90):
-  screendiff.py A.xwd --lit x0,y0,x1,y1 [...]"""
+A.xwd are lit (sum of channels above 90), with --white how many are near
+white (above 600):
+  screendiff.py A.xwd --lit|--white x0,y0,x1,y1 [...]"""
 import sys
 
 from xwdpixels import channel, load
@@ -31,13 +32,14 @@ def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     a = load(sys.argv[1])
-    b = None if sys.argv[2] == "--lit" else load(sys.argv[2])
+    floor = {"--lit": 90, "--white": 600}.get(sys.argv[2])
+    b = None if floor else load(sys.argv[2])
     counts = []
     for arg in sys.argv[3:]:
         box = [int(v) for v in arg.split(",")]
         pa = pixels(a, *box)
         if b is None:
-            counts.append(sum(1 for p in pa if sum(p) > 90))
+            counts.append(sum(1 for p in pa if sum(p) > floor))
         else:
             pb = pixels(b, *box)
             counts.append(sum(1 for p, q in zip(pa, pb) if max(abs(i - j) for i, j in zip(p, q)) > 32))

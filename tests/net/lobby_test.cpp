@@ -371,6 +371,27 @@ TEST_F(LobbyTest, KeyRLeavesWithTeamZero)
     InputKeyDown('R');
     EXPECT_EQ(Frame(), LOBBY_MENU);
     InputKeyUp('R');
+    EXPECT_EQ(GetInt(localplayer->obj, LS_TEAM), 0);
+}
+
+TEST_F(LobbyTest, ATapOfRBetweenTwoFramesLeavesButNotOneTypedInTheChat)
+{
+    Host();
+    Frame();
+    InputKeyDown(VK_RETURN); // the chat line opens
+    InputKeyUp(VK_RETURN);
+    Frame();
+    InputKeyDown('R');
+    InputChar('r');
+    InputKeyUp('R');
+    EXPECT_EQ(Frame(), LOBBY_ON);
+    EXPECT_EQ(lobbystate.chat, "r");
+    InputKeyDown(VK_RETURN); // sent; the chat line closes
+    InputKeyUp(VK_RETURN);
+    EXPECT_EQ(Frames(3), LOBBY_ON) << "the typed r is not taken up as a leave";
+    InputKeyDown('R');
+    InputKeyUp('R');
+    EXPECT_EQ(Frame(), LOBBY_MENU);
 }
 
 TEST_F(LobbyTest, AJoinedMachineWhoseHostVanishesLeaves)

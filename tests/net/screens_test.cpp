@@ -143,6 +143,15 @@ TEST_F(Screens, KeyRReturnsAndBadAddressesAreRefused)
     InputKeyDown('R');
     EXPECT_EQ(hostjoinframe(), SCREEN_LEAVE);
     InputKeyUp('R');
+    // a tap between two frames leaves too, from the browser as well
+    enterhostjoin();
+    InputKeyDown('R');
+    InputKeyUp('R');
+    EXPECT_EQ(hostjoinframe(), SCREEN_LEAVE);
+    enterbrowser();
+    InputKeyDown('R');
+    InputKeyUp('R');
+    EXPECT_EQ(browserframe(), SCREEN_LEAVE);
 }
 
 std::string Games(int n)
