@@ -12,5 +12,6 @@ int main()
         return 1;
     SetWindowTitle("Vexidor");
     runtestpattern();
+    CloseDisplay(); // stops the sound thread before the mixer's buffers go
     return 0;
 }
