@@ -22,8 +22,10 @@ struct squad : TUnit {
             if (!u)
                 continue;
             unitframe(*u);
-            if (u->life <= 0)
+            if (u->life <= 0) {
+                dropunitlinks(*u); // as a barracks drops its dead
                 u = nullptr;
+            }
         }
     }
 };
@@ -59,6 +61,9 @@ int main()
     army(*s, cpu, cx + 170, cy - 90, cx - 200);
     int left = 0;
     int frames = shotandleave(100, 900, left);
+    for (TUnitRef &u : s->units)
+        if (u)
+            dropunitlinks(*u); // survivors aim at each other
     endmatch();
     CloseDisplay();
     std::printf("frames %d left %d\n", frames, left);
