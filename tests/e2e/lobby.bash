@@ -67,7 +67,7 @@ colourclick() {
   xdotool mousemove 600 300
 }
 usercolour() {
-  look colour >/dev/null || step 15 3 colour colourclick || return 1
+  look colour >/dev/null || step 15 3 colour colourclick || { look colour >&2; return 1; }
   look colour
 }
 

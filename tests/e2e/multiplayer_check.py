@@ -126,6 +126,7 @@ def answer(rows, question, args):
     if question == "colour":
         mine, other = barpixels(rows, ROWY[0]), barpixels(rows, ROWY[1])
         if not mine or not other:
+            print("bars: %d and %d pixels lit" % (len(mine), len(other)))
             return False
         c = mine[len(mine) // 2]
         print("%d %d %d" % c)

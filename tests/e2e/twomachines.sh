@@ -54,7 +54,7 @@ on() {
   fi
   work="$top/$1"
   cd "$work"
-  e2ename="twomachines ($1)"
+  e2ename="twomachines_$1"
 }
 start() {
   export DISPLAY="$1"
