@@ -12,11 +12,12 @@ TUnitRef cscollector(int x, int y, const TPlayerRef &owner, int r, int g, int b,
 }
 
 // The deposit at (x, y), if the tile holds one.
-static TUnitRef mineat(float x, float y)
+// Pixels as ints: a peer's position past the float-to-int range would not convert.
+static TUnitRef mineat(int x, int y)
 {
     if (x < 0 || y < 0)
         return nullptr;
-    TUnitRef m = tileat(int(x) / tilesize, int(y) / tilesize);
+    TUnitRef m = tileat(x / tilesize, y / tilesize);
     // Only a deposit: a unit or building standing there is no mine.
     return m && m->ismine == 1 ? m : nullptr;
 }
@@ -25,7 +26,7 @@ void tscollector::takemine()
 {
     if (mine)
         return;
-    mine = mineat(x, y);
+    mine = mineat(int(x), int(y));
     if (mine)
         mine->isocupied = 1;
 }
@@ -79,7 +80,7 @@ TUnitRef crscollector(const TNetObjectRef &o)
 {
     auto r = std::make_shared<trscollector>();
     // Take the deposit before the replica covers its tile.
-    r->mine = mineat(float(GetInt(o, netx)), float(GetInt(o, nety)));
+    r->mine = mineat(GetInt(o, netx), GetInt(o, nety));
     if (!setupreplica(r, BK_SCOLLECTOR, o))
         return nullptr;
     if (r->mine)
@@ -106,7 +107,7 @@ void trscollector::destroyed()
 void trscollector::frame()
 {
     if (!mine) {
-        mine = mineat(x, y);
+        mine = mineat(int(x), int(y));
     } else {
         mine->isocupied = 1;
         mine->cargo -= COLLECTRATE * timescale;
