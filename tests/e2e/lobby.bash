@@ -58,17 +58,26 @@ choosemap() {
   step 3 5 lobby key f
 }
 
-# The user's colour, to find its base by in the match: clicked (the bar is
-# drawn dimmer while the pointer is on it) until the match can tell it
-# apart; then printed as R G B.
+# The user's colour, to find its base by in the match, printed as R G B:
+# clicked (the bar is drawn dimmer while the pointer is on it) until the
+# match can tell it apart. The colour printed is the one of the same look
+# that found it distinct: a colour near the limits may be judged otherwise
+# by the next look, when a star drifts over the bar.
 colourclick() {
   click 470 170
   sleep 0.5
   xdotool mousemove 600 300
+  sleep 1
 }
 usercolour() {
-  look colour >/dev/null || step 15 3 colour colourclick || { look colour >&2; return 1; }
-  look colour
+  local i c=""
+  for i in $(seq 1 20); do
+    c="$(look colour)" && { echo "$c"; return 0; }
+    kill -0 "$game" 2>/dev/null || break
+    colourclick
+  done
+  echo "last read: $c" >&2
+  return 1
 }
 
 # F11 writes screenshotNNNN.png into the working folder; pressed until one

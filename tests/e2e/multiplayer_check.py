@@ -11,8 +11,9 @@ yes); SHOT is an xwd dump of the X screen or the game's own PNG screenshot.
                        it can be told apart in the match: bright, saturated,
                        unlike the map's purples and the second row's colour
   SHOT match           the match (the money read-out at the top)
-  SHOT base R G B      the match with buildings of colour R G B in view (the
-                       match starts with the view on the user's base)
+  SHOT base R G B [N]  the match with more than N (1500) pixels of colour
+                       R G B in view: the user's buildings (the match starts
+                       with the view on the user's base)
   SHOT minimap R G B   the match with dots of colour R G B on the minimap
                        (another machine's buildings, seen through replicas)"""
 import os
@@ -142,7 +143,7 @@ def answer(rows, question, args):
         # the field, without the build bar and the minimap
         n = count(rows, range(0, 560), range(30, 375), lambda p: max(p) >= 90 and near(p, ours, 0.05))
         print("read-out %d, our colour %d" % (readout, n))
-        return readout >= 10 and n > 1500
+        return readout >= 10 and n > (int(args[3]) if len(args) > 3 else 1500)
     if question == "minimap":
         theirs = tuple(int(a) for a in args[:3])
         readout = count(rows, range(250, 391), range(8, 22), olive)

@@ -93,15 +93,16 @@ step 4 20 match click 320 90 || fail "start did not lead the host into the match
 on b
 seen 30 match || fail "the joined machine did not follow into the match"
 
-# Replicas need a few syncs: each side looks for the other's colour.
+# Replicas need a few syncs: each side looks for the other's colour. A base
+# near the map's edge stands partly outside the view: fewer pixels count.
 sleep 3
 # shellcheck disable=SC2086
-matchshot twomachines_b base $colourb || fail "no screenshot shows B's own base ($colourb)"
+matchshot twomachines_b base $colourb 700 || fail "no screenshot shows B's own base ($colourb)"
 # shellcheck disable=SC2086
 matchshot twomachines_b minimap $coloura || fail "B's minimap never shows A's buildings ($coloura)"
 on a
 # shellcheck disable=SC2086
-matchshot twomachines_a base $coloura || fail "no screenshot shows A's own base ($coloura)"
+matchshot twomachines_a base $coloura 700 || fail "no screenshot shows A's own base ($coloura)"
 # shellcheck disable=SC2086
 matchshot twomachines_a minimap $colourb || fail "A's minimap never shows B's buildings ($colourb)"
 
