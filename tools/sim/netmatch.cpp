@@ -99,7 +99,7 @@ int netmatch(const TSimArgs &a, const std::vector<uint8_t> &bytes)
             return refuse("no answer from " + a.joinaddr + ":" + std::to_string(a.joinport));
         SetHostTimeout(host, LINKMINMS, LINKMAXMS);
         // each side draws its own names and colours
-        simlobby(a, a.map, bytes, a.seed + 7919, "joiner");
+        simlobby(a, a.map, bytes, a.seed + 7919, SIMJOINER);
         if (!lobbyuntil([](int res) { return res == LOBBY_START; }, r))
             return refuse("the host went away before the match");
         lobbyhoststart(); // names this machine's computers and their teams

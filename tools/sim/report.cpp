@@ -46,7 +46,7 @@ std::string resultjson(const TSimResult &r)
       << ",\"replicated_bytes\":" << r.bytes << ",\"players\":[";
     bool first = true;
     for (const TSimPlayer &p : r.players) {
-        if (p.remote || p.id == "spectator" || !p.team)
+        if (p.remote || !p.team)
             continue;
         o << (first ? "" : ",") << "{\"id\":" << quoted(p.id) << ",\"difficulty\":" << quoted(difficultyname(p.dif))
           << ",\"team\":" << p.team << ",\"money_earned\":" << fixed(p.earned, 0)

@@ -76,6 +76,12 @@ void countchanges(TSimResult &r, const std::vector<std::pair<const TUnit *, TUni
     }
 }
 
+// This side's user and the other side's: they watch and fight for no team.
+static bool watcher(const TPlayerRef &p)
+{
+    return p == localplayer || p->id == SIMWATCHER || p->id == SIMJOINER;
+}
+
 void syncplayers(TSimResult &r)
 {
     int last = tablelast(players, noplayers);
@@ -89,8 +95,8 @@ void syncplayers(TSimResult &r)
         s.id = p->id;
         s.dif = p->dif;
         s.remote = p->IsRemote;
-        // the watching user plays for no team
-        s.team = p != localplayer && p->Name.rfind("team ", 0) == 0 ? std::atoi(p->Name.c_str() + 5) : 0;
+        // the watching users (this side's and the other side's) play for no team
+        s.team = !watcher(p) && p->Name.rfind("team ", 0) == 0 ? std::atoi(p->Name.c_str() + 5) : 0;
         s.earned = p->earned; // what its collector stations credited
         s.made = p->made;
     }
@@ -105,7 +111,7 @@ std::string lastteam(int &teams)
     int last = tablelast(players, noplayers);
     for (int i = 1; i <= last; i++) {
         const TPlayerRef &p = players[i];
-        if (!p || p == localplayer || p->IsDead)
+        if (!p || watcher(p) || p->IsDead)
             continue;
         if (teams == 0) {
             key = p->Name;
@@ -131,7 +137,7 @@ int remotefighters()
 {
     int n = 0;
     for (int i = 1; i <= tablelast(players, noplayers); i++)
-        n += players[i] && players[i]->IsRemote && !players[i]->IsDead;
+        n += players[i] && players[i]->IsRemote && !players[i]->IsDead && !watcher(players[i]);
     return n;
 }
 

@@ -115,7 +115,7 @@ void simlobby(const TSimArgs &a, const std::string &map, const std::vector<uint8
 void setupmatch(const TSimArgs &a, const std::string &map, const std::vector<uint8_t> &bytes,
                 unsigned seed, int rotate)
 {
-    simlobby(a, map, bytes, seed, "spectator");
+    simlobby(a, map, bytes, seed, SIMWATCHER);
     lobbyhoststart();
     rotatestarts(rotate);
 }

@@ -5,6 +5,11 @@
 
 #include "args.h"
 
+// The names of the users who watch: the host's (or a single match's) and the
+// joiner's.
+#define SIMWATCHER "spectator"
+#define SIMJOINER "joiner"
+
 struct TSimPlayer {
     std::string id;
     int dif = 0, team = 0, remote = 0;
