@@ -80,22 +80,25 @@ usercolour() {
   return 1
 }
 
+# The game's screenshots in the working folder, and whether there are more
+# than $1 of them.
+shots() {
+  local f n=0
+  for f in screenshot*.png; do [ -e "$f" ] && n=$((n + 1)); done
+  echo "$n"
+}
+moreshots() { [ "$(shots)" -gt "$1" ]; }
+
 # F11 writes screenshotNNNN.png into the working folder; pressed until one
 # answers QUESTION... (up to five times), kept as $build/e2e_NAME.png.
 # matchshot NAME QUESTION...
 matchshot() {
-  local name="$1" i before shot=""
+  local name="$1" i before shot
   shift
-  shots() {
-    local f n=0
-    for f in screenshot*.png; do [ -e "$f" ] && n=$((n + 1)); done
-    echo "$n"
-  }
   for i in 1 2 3 4 5; do
     before="$(shots)"
     key F11
-    newshot() { [ "$(shots)" -gt "$before" ]; }
-    waitfor 50 newshot || continue
+    waitfor 50 moreshots "$before" || continue
     shot="$(ls -t screenshot*.png | head -n1)"
     cp "$shot" "$build/e2e_$name.png"
     python3 "$check" "$shot" "$@" && return 0
