@@ -76,6 +76,8 @@ void dispatchlater(const TNetObjectRef &o)
         pending.push_back(o);
 }
 
+const std::vector<TNetObjectRef> &dispatchwaiting() { return pending; }
+
 void resetdispatch()
 {
     pending.clear();

@@ -1,6 +1,8 @@
 // Turns the objects other machines created into replicas on this one.
 // Called once per frame right after the frame's one SyncHost.
 #pragma once
+#include <vector>
+
 #include "platform/net.h"
 
 // SyncHost, then a replica for every object created elsewhere since the
@@ -12,4 +14,6 @@ void dispatchobject(const TNetObjectRef &o);
 // match while this one was in its last lobby frame): the next dispatch
 // turns them into replicas first.
 void dispatchlater(const TNetObjectRef &o);
+// What waits for the next dispatch (a replay keeps it with the match start).
+const std::vector<TNetObjectRef> &dispatchwaiting();
 void resetdispatch();
