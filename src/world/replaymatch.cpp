@@ -8,6 +8,7 @@
 #include "frontend/afis.h"
 #include "frontend/options.h"
 #include "maps/maps.h"
+#include "net/dispatch.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/replay_bytes.h"
@@ -194,6 +195,13 @@ std::vector<uint8_t> saveworld()
     savetable(o, afises, noafises, [&](const tafis &a) { saveafis(o, a, order); });
     for (int v : afisrows)
         o.u8(uint8_t(v));
+    std::vector<size_t> waiting;
+    for (const TNetObjectRef &w : dispatchwaiting())
+        if (objindex(order, w))
+            waiting.push_back(objindex(order, w));
+    o.var(waiting.size());
+    for (size_t i : waiting)
+        o.var(i);
     return o.b;
 }
 
@@ -219,6 +227,9 @@ bool loadworld(const std::vector<uint8_t> &bytes)
     loadtable(in, afises, noafises, [&] { return loadafis(in, order); });
     for (int &v : afisrows)
         v = in.u8();
+    size_t waiting = in.count(order.size());
+    for (size_t i = 0; i < waiting && !in.failed; i++)
+        dispatchlater(objat(in, order));
     nostars = std::clamp(nostars, 0, int(MAXSTARS) - 1);
     SetRandomState(r);
     return in.done();
