@@ -11,6 +11,9 @@ public:
     static std::shared_ptr<TTimer> Create(int hz);
     void Wait(); // blocks until the next tick
     int Ticks() const { return ticks; }
+    // When the next tick is due: a replay starts its timer where the match's was.
+    double Due() const { return next; }
+    void SetDue(double due) { next = due; }
 
 private:
     double period = 1000.0 / 60;
