@@ -25,7 +25,7 @@ enum : size_t {
     MAXPLAYERS = 256,
 };
 
-uint32_t crc(const uint8_t *p, size_t n) { return uint32_t(crc32(0, p, uInt(n))); }
+uint32_t crc(const uint8_t *p, size_t n, uint32_t from = 0) { return uint32_t(crc32(from, p, uInt(n))); }
 
 void putplayer(TBytesOut &o, const TReplayPlayerInfo &p)
 {
@@ -82,6 +82,7 @@ bool refuse(std::string &why, const std::string &text)
 bool readchunk(TBytesIn &in, TReplayFile &out)
 {
     TReplayChunkRef c;
+    size_t fields = in.pos;
     c.frames = in.u32();
     c.rawsize = in.u32();
     c.checksum = in.u32();
@@ -91,7 +92,7 @@ bool readchunk(TBytesIn &in, TReplayFile &out)
         return false;
     c.offset = in.pos;
     c.size = zsize;
-    if (crc(in.p + in.pos, zsize) != sum)
+    if (crc(in.p + in.pos, zsize, crc(in.p + fields, 16)) != sum)
         return false;
     in.pos += zsize;
     out.chunks.push_back(c);
@@ -128,7 +129,7 @@ std::vector<uint8_t> EncodeReplayChunk(const TReplayChunk &c)
     o.u32(uint32_t(c.raw.size()));
     o.u32(c.checksum);
     o.u32(uint32_t(z.size()));
-    o.u32(crc(z.data(), z.size()));
+    o.u32(crc(z.data(), z.size(), crc(o.b.data() + 1, 16))); // the fields above and the data
     o.raw(z.data(), z.size());
     return o.b;
 }

@@ -9,6 +9,7 @@
 #include "frontend/options.h"
 #include "maps/maps.h"
 #include "net/dispatch.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/replay_bytes.h"
@@ -184,6 +185,9 @@ std::vector<uint8_t> saveworld()
     for (int v : {ishost, spectating, useserverlist, motionblur, nostars, compression, myr, myg, myb, mapplayers})
         o.svar(v);
     o.str(myname);
+    o.u8(frametimer ? 1 : 0);
+    if (frametimer)
+        o.i64(int64_t(frametimer->Due() * 1000));
     std::vector<TNetObjectRef> order;
     NetReplaySave(host, o, order);
     o.var(objindex(order, myobj));
@@ -215,6 +219,11 @@ bool loadworld(const std::vector<uint8_t> &bytes)
                    &mapplayers})
         *v = int(in.svar());
     myname = in.str(MAXSTR);
+    frametimer = nullptr;
+    if (in.u8()) {
+        frametimer = TTimer::Create(60);
+        frametimer->SetDue(double(in.i64()) / 1000);
+    }
     std::vector<TNetObjectRef> order;
     THostRef h = NetReplayLoad(in, order);
     if (!h)
