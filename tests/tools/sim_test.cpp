@@ -17,100 +17,12 @@
 #include <vector>
 
 #include "platform/net.h"
+#include "tools/simfixture.h"
 
 #ifdef SIM_BINARY
 namespace {
 
-namespace fs = std::filesystem;
-
-struct SimRun {
-    int status = -1; // exit status, or -1 when killed or timed out
-    std::string out, err;
-};
-
-std::string slurp(const fs::path &p)
-{
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// A scratch working folder per test: what the simulator writes shows there.
-class SimTest : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/simtest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    pid_t spawn(const std::vector<std::string> &args, const std::string &tag)
-    {
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0)
-                _exit(127);
-            int o = open((dir / (tag + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int e = open((dir / (tag + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            std::vector<char *> argv{const_cast<char *>(SIM_BINARY)};
-            for (auto &a : args)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(SIM_BINARY, argv.data());
-            _exit(127);
-        }
-        return pid;
-    }
-    // Waits at most `seconds`, then kills.
-    SimRun finish(pid_t pid, const std::string &tag, int seconds = 120)
-    {
-        SimRun r;
-        int status = 0;
-        for (int i = 0; i < seconds * 20; i++) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (r.status == -1 && !WIFEXITED(status)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-        r.out = slurp(dir / (tag + ".out"));
-        r.err = slurp(dir / (tag + ".err"));
-        fs::remove(dir / (tag + ".out"));
-        fs::remove(dir / (tag + ".err"));
-        return r;
-    }
-    SimRun sim(const std::vector<std::string> &args) { return finish(spawn(args, "run"), "run"); }
-    std::vector<std::string> leftover()
-    {
-        std::vector<std::string> names;
-        for (auto &e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename());
-        return names;
-    }
-};
-
-// The outcome without the wall-clock line.
-std::string outcome(const std::string &out)
-{
-    std::stringstream in(out), kept;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("wall ", 0) != 0)
-            kept << line << "\n";
-    return kept.str();
-}
-
-int freeport() { return 20000 + int(getpid() % 20000); }
+using namespace simtest;
 
 TEST_F(SimTest, BadArgumentsExit2WithOneLineAndWriteNothing)
 {
