@@ -251,6 +251,9 @@ TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
         gang.Pump();
         return gang.Cut(DROP_IDLE) == NET_MAXPEERS;
     }, 3000));
+    // The honest machine says hello on its first sync after the welcome; a
+    // zero deadline would race that on a slow machine, so it gets the usual time.
+    NetLimits(s.a).hello_ms = 60000;
     EXPECT_EQ(JoinHost(s.a, s.honest, s.port), 1);
     SyncEach({s.honest, s.a});
     EXPECT_EQ(HostPeers(s.a), 1);
