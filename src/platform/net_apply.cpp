@@ -1,6 +1,7 @@
 // Incoming packets: every record is checked against what the sender may do
 // before anything is applied, so a bad packet changes nothing.
 #include "platform/net_internal.h"
+#include "platform/replay_net.h"
 
 #include <algorithm>
 
@@ -151,6 +152,7 @@ void NetCloseCopy(THost &h, TNetObjectRef obj)
 
 void NetDropCopies(THost &h, uint32_t origin)
 {
+    NetReplayDropped(origin);
     std::vector<TNetObjectRef> gone;
     for (auto &o : h.objects)
         if (!o->local && o->state != OBJ_CLOSED && (origin == 0 || o->origin == origin))
@@ -204,6 +206,7 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
     }
     h.stats.packetsreceived++;
     h.stats.bytesreceived += size;
+    NetReplayApplied(from, data, size);
     for (auto &r : p.records) {
         switch (r.op) {
         case REC_CREATE:

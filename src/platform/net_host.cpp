@@ -1,5 +1,6 @@
 // Hosts: listening, joining, closing, and the lists SyncHost leaves behind.
 #include "platform/net_internal.h"
+#include "platform/replay.h"
 
 #include <enet/enet.h>
 
@@ -297,7 +298,7 @@ void SetHostTimeout(const THostRef &host, int minms, int maxms)
 
 int HostPeers(const THostRef &host)
 {
-    return host ? int(host->links.size()) : 0;
+    return ReplayInt(RS_NET, host ? int(host->links.size()) : 0);
 }
 
 std::string HostDropReason(const THostRef &host)
@@ -315,7 +316,7 @@ std::string HostDropReason(const THostRef &host)
         "the host closed the game",
         "the connection to the host was lost",
     };
-    int r = host ? host->dropreason : DROP_NONE;
+    int r = ReplayInt(RS_NET, host ? host->dropreason : DROP_NONE);
     return r > DROP_NONE && r < DROP_COUNT ? reasons[r] : "";
 }
 

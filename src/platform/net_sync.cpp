@@ -1,6 +1,7 @@
 // SyncHost: take in what the others sent, then send what changed here. The
 // listening host also passes every peer's changes on to the other peers.
 #include "platform/net_internal.h"
+#include "platform/replay_net.h"
 
 #include <enet/enet.h>
 
@@ -362,6 +363,8 @@ void SyncHost(const THostRef &host)
     if (!host)
         return;
     NetStartSync(*host);
-    Receive(*host);
+    if (!NetReplayReceive(*host)) // a playback receives what the recording did
+        Receive(*host);
     NetSend(*host);
+    NetReplaySynced();
 }
