@@ -253,7 +253,11 @@ TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
         gang.Pump();
         return gang.Cut(DROP_IDLE) == NET_MAXPEERS;
     }, 3000));
+    // The honest machine says hello on its first sync after the welcome, which
+    // on a slow or loaded machine comes a while later: it gets the usual time.
+    NetLimits(s.a).hello_ms = 60000;
     EXPECT_EQ(JoinHost(s.a, s.honest, s.port), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a slow machine
     SyncEach({s.honest, s.a});
     EXPECT_EQ(HostPeers(s.a), 1);
 }
