@@ -56,8 +56,14 @@ Backend &CurrentBackend()
 int OpenDisplay(int w, int h, int depth, int hz) { return CurrentBackend().OpenDisplay(w, h, depth, hz); }
 void CloseDisplay() { CurrentBackend().CloseDisplay(); }
 int ChangeDisplayMode(int w, int h, int depth, int hz) { return CurrentBackend().ChangeDisplayMode(w, h, depth, hz); }
+static bool (*showhook)();
+
+void SetShowHook(bool (*hook)()) { showhook = hook; }
+
 void ShowFrame(int sync)
 {
+    if (showhook && !showhook())
+        return;
     // the backend reads new events while presenting: they are the next frame's
     InputNewFrame();
     CurrentBackend().Present(sync);

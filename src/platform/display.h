@@ -19,6 +19,11 @@ int ChangeDisplayMode(int w, int h, int depth, int hz);
 // Presents the frame. sync -1 paces to the rate given to OpenDisplay
 // (vsync in full screen at a real 60 Hz, else a software clock); 0 = no wait.
 void ShowFrame(int sync = -1);
+// Runs at the start of every ShowFrame, before the frame is shown (the
+// replay bar draws itself over the match there); when it returns false the
+// frame is not shown at all (a fast playback shows one frame in several).
+// Null: none.
+void SetShowHook(bool (*hook)());
 int DisplayWidth();
 int DisplayHeight();
 void SetWindowTitle(const std::string &title);
