@@ -21,6 +21,7 @@ struct TOption {
 const TOption options[] = {
     {"--fullscreen", nullptr, "start full screen without asking", [](TCommandLine &c, const char *) { c.fullscreen = 1; }},
     {"--window", nullptr, "start in a window without asking", [](TCommandLine &c, const char *) { c.fullscreen = 0; }},
+    {"--replay", "FILE", "watch a recorded match, then exit", [](TCommandLine &c, const char *v) { c.replay = v; }},
     {"--help", nullptr, "print this help and exit", [](TCommandLine &c, const char *) { c.help = true; }},
     {"--version", nullptr, "print the version and exit", [](TCommandLine &c, const char *) { c.version = true; }},
 };

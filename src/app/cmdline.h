@@ -7,6 +7,7 @@
 struct TCommandLine {
     int fullscreen = -1; // -1: ask the question; 0 window; 1 full screen
     bool help = false, version = false;
+    std::string replay; // --replay FILE: watch this recording, then exit
 };
 extern TCommandLine commandline;
 
