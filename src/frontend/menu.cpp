@@ -8,6 +8,7 @@
 #include "frontend/button.h"
 #include "frontend/music.h"
 #include "frontend/options.h"
+#include "frontend/replaylist.h"
 #include "frontend/star.h"
 #include "maps/editor.h"
 #include "net/multiplayer.h"
@@ -84,6 +85,7 @@ static void texts()
 {
     SetColor(40, 40, 40);
     rightaligned("press esc to exit to windows", 470);
+    rightaligned("press p to watch a replay", 440);
     SetColor(128, 255, 255);
     rightaligned("version 1.5 b", 460);
     SetColor(128, 30, 30);
@@ -154,6 +156,10 @@ int mainmenuframe()
     DrawSprite(bkg, 0, 0);
     if (startbutton->pushed()) {
         menustart();
+        backtomenu();
+    }
+    if (KeyPressed('P')) {
+        replaylistscreen();
         backtomenu();
     }
     if (editorbutton->pushed()) {
