@@ -9,6 +9,11 @@
 #include "net/listpeer.h"
 #include "net/serverlist.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
 // The lobby a browser game runs, left with R in its first frame.
 static int lobbiesrun;
 static int leavelobbyatonce()
@@ -311,3 +316,39 @@ TEST_F(Screens, TheScreenFrameCoversTheWindow)
     lobbyframe();
     EXPECT_EQ(framexy(), "0,0") << "lobby";
 }
+
+#ifdef LISTD_BINARY
+TEST_F(Screens, ANameInLatin1IsListedAndShownAsTyped)
+{
+    // a real vexidor-listd on loopback, its store in a fresh folder
+    std::string dir = (std::filesystem::temp_directory_path() / ("listd_joerg_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int listport = FreePort(SOCK_STREAM);
+    pid_t listd = fork();
+    if (listd == 0) {
+        std::string p = std::to_string(listport), db = dir + "/listd.db";
+        execl(LISTD_BINARY, LISTD_BINARY, "--bind", "127.0.0.1", "--port", p.c_str(), "--db", db.c_str(),
+              (char *)nullptr);
+        _exit(127);
+    }
+    setenv("VEXIDOR_SERVERLIST", ("127.0.0.1:" + std::to_string(listport)).c_str(), 1);
+    // announced as the lobby of a host named Jörg does (until the service listens)
+    TSlResult r = slrequest(SL_ADD, SLGAME, "J\xf6rg");
+    for (int i = 0; i < 50 && r.result == SLR_UNREACHABLE; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        r = slrequest(SL_ADD, SLGAME, "J\xf6rg");
+    }
+    EXPECT_EQ(r.result, SLR_OK) << slmessage(r);
+    enterbrowser();
+    ASSERT_TRUE(BrowserUntil([] { return browser.list.size() == 1u; })) << browser.problem;
+    browserframe();
+    EXPECT_EQ(browser.list[0].server, "J\xf6rg");
+    EXPECT_NE(Texts().find("|J\xf6rg|"), std::string::npos) << Texts();
+    kill(listd, SIGTERM);
+    int status = -1;
+    waitpid(listd, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::remove_all(dir);
+}
+#endif
