@@ -318,22 +318,45 @@ TEST_F(Screens, TheScreenFrameCoversTheWindow)
 }
 
 #ifdef LISTD_BINARY
+// A real vexidor-listd on a free loopback port, its store in a fresh folder;
+// stopped (and its folder removed) however the test ends.
+struct ListdProcess {
+    pid_t pid = -1;
+    int port = FreePort(SOCK_STREAM);
+    std::string dir = (std::filesystem::temp_directory_path() / ("listd_" + std::to_string(getpid()))).string();
+    ListdProcess()
+    {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        pid = fork();
+        if (pid == 0) {
+            std::string p = std::to_string(port), db = dir + "/listd.db";
+            execl(LISTD_BINARY, LISTD_BINARY, "--bind", "127.0.0.1", "--port", p.c_str(), "--db", db.c_str(),
+                  (char *)nullptr);
+            _exit(127);
+        }
+    }
+    // SIGTERM; the exit status (-1 unless it exited)
+    int Stop()
+    {
+        int status = -1;
+        if (pid > 0 && kill(pid, SIGTERM) == 0 && waitpid(pid, &status, 0) == pid)
+            status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid = -1;
+        return status;
+    }
+    ~ListdProcess()
+    {
+        Stop();
+        std::filesystem::remove_all(dir);
+    }
+};
+
 TEST_F(Screens, ANameInLatin1IsListedAndShownAsTyped)
 {
-    // a real vexidor-listd on loopback, its store in a fresh folder
-    std::string dir = (std::filesystem::temp_directory_path() / ("listd_joerg_" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    int listport = FreePort(SOCK_STREAM);
-    pid_t listd = fork();
-    if (listd == 0) {
-        std::string p = std::to_string(listport), db = dir + "/listd.db";
-        execl(LISTD_BINARY, LISTD_BINARY, "--bind", "127.0.0.1", "--port", p.c_str(), "--db", db.c_str(),
-              (char *)nullptr);
-        _exit(127);
-    }
-    setenv("VEXIDOR_SERVERLIST", ("127.0.0.1:" + std::to_string(listport)).c_str(), 1);
-    // announced as the lobby of a host named Jörg does (until the service listens)
+    ListdProcess listd;
+    setenv("VEXIDOR_SERVERLIST", ("127.0.0.1:" + std::to_string(listd.port)).c_str(), 1);
+    // announced as the lobby of a host named Jörg does (once the service listens)
     TSlResult r = slrequest(SL_ADD, SLGAME, "J\xf6rg");
     for (int i = 0; i < 50 && r.result == SLR_UNREACHABLE; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -345,10 +368,6 @@ TEST_F(Screens, ANameInLatin1IsListedAndShownAsTyped)
     browserframe();
     EXPECT_EQ(browser.list[0].server, "J\xf6rg");
     EXPECT_NE(Texts().find("|J\xf6rg|"), std::string::npos) << Texts();
-    kill(listd, SIGTERM);
-    int status = -1;
-    waitpid(listd, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(listd.Stop(), 0);
 }
 #endif
