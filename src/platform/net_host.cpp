@@ -31,6 +31,7 @@ static ENetHost *NewEnetHost(const ENetAddress *address, int peers)
         e->maximumWaitingData = NET_MAXWAITING;
         enet_socket_set_option(e->socket, ENET_SOCKOPT_RCVBUF, NET_SOCKETBUFFER);
         enet_socket_set_option(e->socket, ENET_SOCKOPT_SNDBUF, NET_SOCKETBUFFER);
+        e->intercept = NetScreenDatagram;
     }
     return e;
 }
