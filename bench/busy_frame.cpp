@@ -6,6 +6,10 @@
 // matchframe() runs as the game runs it, only unpaced; each frame's wall time
 // is taken, and the median and 99th percentile printed with the peak memory.
 // Usage: bench_busy_frame [FRAMES]
+//        bench_busy_frame --pictures DIR: instead shows the first menu frame
+//        for 3 s (DIR/menu.shown says when) and writes what the GL backend
+//        draws of every frame of every strip (raw BGR screens and PNGs), so
+//        two builds can be compared byte for byte (bench/pictures.sh).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,14 +19,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "assets/catalogue.h"
+#include "frontend/menu.h"
 #include "buildings/barracks.h"
 #include "frontend/music.h"
 #include "maps/maps.h"
 #include "net/lobby.h"
+#include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/embedded.h"
 #include "platform/random.h"
 #include "players/placement.h"
@@ -169,8 +178,66 @@ static void placetowers()
     }
 }
 
+static void writescreen(const std::string &dir, const std::string &name)
+{
+    auto p = GrabScreen(0, 0, 640, 480);
+    if (FILE *f = std::fopen((dir + "/" + name + ".raw").c_str(), "wb")) {
+        std::fwrite(p->pixels.data(), 1, p->pixels.size(), f);
+        std::fclose(f);
+    }
+    SavePNG(p, dir + "/" + name + ".png");
+}
+
+// Every frame of every strip on screens of cells, additive as the game
+// draws them, then turned and scaled, additive and with alpha blending.
+static void drawstrips(const std::string &dir)
+{
+    for (int i = 1; i <= NOASSETS; i++) {
+        const TAsset &a = catalogue[i];
+        if (a.kind != ASSET_STRIP || !a.image || !*a.image)
+            continue;
+        const TImageRef &img = *a.image;
+        int cols = 640 / a.cellw, rows = 480 / a.cellh, screen = 0;
+        for (int k = 0; k < a.frames; k += cols * rows, screen++) {
+            static const char *passes[3] = {"", ".turned", ".turned-alpha"};
+            for (int pass = 0; pass < 3; pass++) {
+                SetClsColor(40, 60, 80);
+                Cls();
+                SetBlend(pass == 2 ? BLEND_ALPHA : BLEND_LIGHT);
+                SetDrawTransform(pass ? 30.0f : 0.0f, pass ? 1.3f : 1.0f, pass ? 0.8f : 1.0f);
+                for (int n = 0; n < cols * rows && k + n < a.frames; n++)
+                    DrawSprite(img, float(n % cols * a.cellw + a.cellw / 2), float(n / cols * a.cellh + a.cellh / 2),
+                               k + n);
+                SetDrawTransform(0, 1, 1);
+                SetBlend(BLEND_LIGHT);
+                writescreen(dir, std::string(a.name) + "." + std::to_string(screen) + passes[pass]);
+                ShowFrame(0);
+            }
+        }
+    }
+}
+
+static int pictures(const std::string &dir)
+{
+    UseBackend(BackendKind::Sdl);
+    registerembeddedfiles();
+    initworld();
+    loadgame();
+    SeedRandom(7);
+    entermainmenu();
+    mainmenuframe(); // shown: the caller takes the X screen while this waits
+    if (FILE *f = std::fopen((dir + "/menu.shown").c_str(), "w"))
+        std::fclose(f);
+    Delay(3000);
+    drawstrips(dir);
+    CloseDisplay();
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::string(argv[1]) == "--pictures")
+        return pictures(argv[2]);
     int frames = argc > 1 ? std::max(10, atoi(argv[1])) : 600;
     UseBackend(BackendKind::Sdl);
     registerembeddedfiles();

@@ -125,27 +125,26 @@ std::shared_ptr<TImage> LoadSpriteStrip(const std::string &name, int cellw, int 
 }
 
 // The black a trimmed frame left out, for the blend modes where black shows:
-// up to four quads of the white texel round the stored part.
+// the eight cells of a 3 x 3 grid round the stored part, of the white texel.
+// Neighbours share whole edges, so no pixel is covered twice or missed.
 static void drawtrimmedrest(const TImage &img, const TImageFrame &f, float x, float y)
 {
     int blend = drawstate.blend;
     if (blend == BLEND_LIGHT || (blend == BLEND_MASK && f.rest < 128) || (blend == BLEND_ALPHA && f.rest == 0))
         return;
-    int w = img.width, h = img.height, x1 = f.ox + f.w, y1 = f.oy + f.h;
-    int quads[4][4] = {{0, 0, w, f.oy}, {0, y1, w, h}, {0, f.oy, f.ox, y1}, {x1, f.oy, w, y1}};
-    if (f.w <= 0) // nothing stored: the whole cell
-        quads[0][3] = h, quads[1][1] = h, quads[2][2] = 0, quads[3][0] = w;
-    for (auto &q : quads) {
-        if (q[2] <= q[0] || q[3] <= q[1])
-            continue;
-        Vertex v[6];
-        QuadVertices(v, q[0] - img.hx, q[1] - img.hy, q[2] - img.hx, q[3] - img.hy, x, y, 0, 0, 1, 1);
-        for (Vertex &k : v) {
-            k.r = k.g = k.b = 0;
-            k.a = f.rest ? k.a : 0;
+    const int xs[4] = {0, f.ox, f.ox + f.w, img.width}, ys[4] = {0, f.oy, f.oy + f.h, img.height};
+    for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++) {
+            if ((i == 1 && j == 1 && f.w > 0) || xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j])
+                continue;
+            Vertex v[6];
+            QuadVertices(v, xs[i] - img.hx, ys[j] - img.hy, xs[i + 1] - img.hx, ys[j + 1] - img.hy, x, y, 0, 0, 1, 1);
+            for (Vertex &k : v) {
+                k.r = k.g = k.b = 0;
+                k.a = f.rest ? k.a : 0;
+            }
+            SubmitTriangles(0, v, 6);
         }
-        SubmitTriangles(0, v, 6);
-    }
 }
 
 void AutoCentreSprites(bool on) { drawstate.autocentre = on; }
