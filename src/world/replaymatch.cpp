@@ -77,6 +77,7 @@ const TIntField playerints[] = {
     {&TPlayer::LaserStun}, {&TPlayer::KamiSwarm}, {&TPlayer::mit},     {&TPlayer::las},      {&TPlayer::spe},
     {&TPlayer::lif},    {&TPlayer::dmg},        {&TPlayer::timer111},  {&TPlayer::noupg},    {&TPlayer::totu},
     {&TPlayer::hi},     {&TPlayer::readysince}, {&TPlayer::made},      {&TPlayer::firstattack},
+    {&TPlayer::inmatch},
 };
 float TPlayer::*const playerfloats[] = {&TPlayer::Money,  &TPlayer::energy, &TPlayer::OvSpeed,
                                         &TPlayer::OvLife, &TPlayer::OvDmg,  &TPlayer::lo,
