@@ -108,8 +108,11 @@ int joinpoll(std::string &message)
     join->th.join();
     std::unique_ptr<TJoin> j = std::move(join);
     if (!j->ok) {
+        // a host that answered said why it turned us away
+        message = HostDropReason(j->h);
+        if (message.empty())
+            message = "no game answers at " + j->address;
         CloseHost(j->h);
-        message = "no game answers at " + j->address;
         return -1;
     }
     if (host && host != j->h)
