@@ -1,5 +1,6 @@
-// The game's entry point: start-up, the music folder, then the main menu
-// until Escape.
+// The game's entry point: the command line, start-up, the music folder,
+// then the main menu until Escape.
+#include "app/cmdline.h"
 #include "app/startup.h"
 #include "frontend/menu.h"
 #include "frontend/music.h"
@@ -7,8 +8,11 @@
 #include "net/connect.h"
 #include "platform/display.h"
 
-int main()
+int main(int argc, char **argv)
 {
+    int status = 0;
+    if (!readcommandline(argc, argv, status))
+        return status;
     UseBackend(BackendKind::Sdl);
     gameportfromenv();
     if (!startup())

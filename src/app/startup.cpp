@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "assets/assets.h"
+#include "app/cmdline.h"
 #include "app/preload.h"
 #include "assets/catalogue.h"
 #include "assets/embedded_table.h"
@@ -31,7 +32,12 @@ int registerembeddedfiles()
     return n;
 }
 
-void askdisplaymode() { screendepth = AskYesNo("Do you wish to run fullscreen?") * 16; }
+// The command line may have answered the question already.
+void askdisplaymode()
+{
+    int full = commandline.fullscreen >= 0 ? commandline.fullscreen : AskYesNo("Do you wish to run fullscreen?");
+    screendepth = full * 16;
+}
 
 void opendisplay()
 {

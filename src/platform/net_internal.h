@@ -50,8 +50,10 @@ enum {
 struct TNetLimits {
     uint32_t maxpeerid = 0xffff;            // machine numbers go up to this, then departed ones are reused
     int joinsperaddress = 4;                // peers joined from one address at once
+    int sharedjoins = 2;                    // beyond this many, only while half the slots stay free for others
     int connectspersecond = 8;              // connection attempts from one address per second
     int hello_ms = 4000;                    // a join must sync within this
+    int publish_ms = 10000;                 // and create an object within this
     int packetspersecond = 5000;            // from one peer
     int recordspersecond = 200000;          // from one peer
     size_t peerstrings = 2 << 20;           // string bytes one peer's objects hold on the host
@@ -90,6 +92,7 @@ struct TNetLink {
     bool catchingup = true;   // still being sent every live object, piece by piece
     uint64_t cursor = 0;      // objects of seq below this were sent to it
     bool hello = false;       // it synced at least once
+    bool published = false;   // it created an object at least once
     long long joinedms = 0;
     int objects = 0;          // live objects this peer owns here
     size_t strings = 0;       // string bytes in them
@@ -159,7 +162,7 @@ struct THost : std::enable_shared_from_this<THost> {
     TNetStats stats;
     // Scratch space reused by every packet so decoding does not allocate.
     TNetPacket packet;
-    std::vector<std::pair<uint32_t, TPacketList>> groups, msggroups; // outgoing records by origin / by destination
+    TGroups groups, msggroups; // outgoing records by origin / by destination
     TPacketList full;
     bool catching = false; // some link is catching up this sync
     std::vector<TRecordRef> refs;
@@ -194,12 +197,20 @@ void NetSendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uint8_t
 
 // Peer policing (net_guard.cpp), on the listening host.
 long long NetNowMs();
+long long NetNowUs();
 void NetAccept(THost &h, ENetPeer *peer, uint32_t version);
 void NetCut(THost &h, TNetLink &l, int reason); // ends the link; its copies close at the end of the receive
 void NetEndCut(THost &h);                       // removes the links cut this sync
 bool NetAdmitPacket(THost &h, TNetLink &l, const struct _ENetPacket *packet, int channel);
 bool NetCountRecords(THost &h, TNetLink &l, size_t records);
+// How many machines' worth one link may carry: a joined machine's only link,
+// to the host, brings every machine's objects; a peer's link brings its own.
+int NetShare(const THost &h);
 void NetCheckIdle(THost &h);
+// ENet's intercept hook: 1 (discard) for a datagram from no known peer that
+// is no connection request either. Counts them in netdiscarded.
+int NetScreenDatagram(ENetHost *host, struct _ENetEvent *event);
+extern unsigned long long netdiscarded;
 void NetFreeId(THost &h, uint32_t id);
 void NetTrackPacket(TNetLink &l, struct _ENetPacket *packet);
 void NetForgetQueue(TNetLink &l);

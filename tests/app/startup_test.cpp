@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/assets.h"
+#include "app/cmdline.h"
 #include "app/startup.h"
 #include "assets/catalogue.h"
 #include "platform/display.h"
@@ -22,12 +23,14 @@ protected:
         UseBackend(BackendKind::Headless);
         HeadlessSetAnswer(0);
         ClearFiles();
+        resetcommandline();
         resetstartup();
         resetworld();
     }
     void TearDown() override
     {
         resetstartup();
+        resetcommandline();
         ClearFiles();
     }
 };
@@ -96,6 +99,18 @@ TEST_F(StartupTest, FullScreenAnswerSetsDepth)
         HeadlessSetAnswer(answer);
         askdisplaymode();
         EXPECT_EQ(screendepth, answer * 16);
+    }
+}
+
+// --fullscreen / --window answer the question instead of the user.
+TEST_F(StartupTest, CommandLineAnswersTheQuestion)
+{
+    for (int full : {0, 1}) {
+        commandline.fullscreen = full;
+        HeadlessSetAnswer(1 - full);
+        askdisplaymode();
+        EXPECT_EQ(screendepth, full * 16);
+        EXPECT_EQ(HeadlessLastQuestion(), "");
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -246,9 +248,9 @@ TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
     NetLimits(s.a).hello_ms = 60000; // none is let go while the slots fill, however slow the machine
     Gang gang;
     for (int k = 0; k < NET_MAXPEERS; k++)
-        ASSERT_NE(gang.Join(s.a, s.port, k / 4, false).id, 0u) << k;
+        ASSERT_NE(gang.Join(s.a, s.port, k / 2, false).id, 0u) << k;
     EXPECT_EQ(gang.Join(s.a, s.port, 100, false).reason, DROP_FULL);
-    EXPECT_EQ(gang.Join(s.a, s.port, 0, false).reason, DROP_ADDRESS) << "four from one address at most";
+    EXPECT_EQ(gang.Join(s.a, s.port, 0, false).reason, DROP_ADDRESS) << "two from one address at most in a full game";
     // Once their time is up the idle ones are let go, and an honest machine gets in.
     NetLimits(s.a).hello_ms = 0;
     ASSERT_TRUE(SyncUntil({s.a}, [&] {
@@ -333,6 +335,124 @@ TEST(NetAbuse, PacedFullStateEndsConsistent)
     EXPECT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, same, 500));
     EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 400u);
     EXPECT_EQ(HostStats(s.watcher).dropped, 0);
+}
+
+// Machines that join, send their share and leave, again and again, leave
+// nothing behind: no outgoing list, no room held for them.
+TEST(NetAbuse, DepartedMachinesLeaveNothingBehind)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    NetLimits(s.a).connectspersecond = 1000;
+    for (int k = 0; k < 200; k++) {
+        RawClient x;
+        ASSERT_TRUE(x.Join(s.a, s.port, NET_VERSION, Loopback(k % 8).c_str())) << k;
+        std::vector<uint8_t> b;
+        for (uint32_t id = 1; id <= 12; id++) {
+            auto r = CreateRecord(x.id, id, 3, std::string(NET_MAXSTRING, char('a' + k % 26)));
+            b.insert(b.end(), r.begin(), r.end());
+        }
+        x.Send(b);
+        ASSERT_TRUE(SyncUntil({s.a, s.honest, s.watcher}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 13; }, 500)) << k;
+        x.Leave();
+        ASSERT_TRUE(SyncUntil({s.a, s.honest, s.watcher}, [&] { return HostPeers(s.a) == 2; }, 3000)) << k;
+    }
+    EXPECT_EQ(HostDropReason(s.watcher), "");
+    EXPECT_TRUE(s.InStep(2));
+    SyncHost(s.a);
+    EXPECT_LE(s.a->groups.lists.size(), 40u) << "a list for every machine ever seen";
+    EXPECT_LE(s.a->groups.Room() + s.a->msggroups.Room(), size_t(2) << 20) << "room kept for departed machines";
+    EXPECT_LE(s.a->groups.where.size(), 3u);
+}
+
+// Datagrams with no handshake, from anywhere, as fast as a thread sends
+// them: the host drains its socket every frame and throws them away, so
+// the players' own still get through and nobody times out.
+TEST(NetAbuse, GarbageDatagramsDoNotBlindTheHost)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    for (auto &h : {s.a, s.honest, s.watcher})
+        SetHostTimeout(h, 400, 800);
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread garbage([&] {
+        int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in from{}, to{};
+        from.sin_family = to.sin_family = AF_INET;
+        inet_pton(AF_INET, Loopback(0).c_str(), &from.sin_addr);
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        to.sin_port = htons(uint16_t(s.port));
+        bind(fd, (sockaddr *)&from, sizeof from);
+        uint8_t junk[16];
+        for (long k = 0; !stop && k < 20000000; k++) {
+            for (int i = 0; i < 16; i++)
+                junk[i] = uint8_t(k * 31 + i * 7);
+            junk[0] &= 0x0f; // a peer number ENet would look up
+            sendto(fd, junk, sizeof junk, 0, (sockaddr *)&to, sizeof to);
+            sent++;
+        }
+        close(fd);
+    });
+    // 90 frames paced like the game's: the socket fills between two syncs.
+    bool alive = true;
+    for (int f = 1; f <= 90 && alive; f++) {
+        SetInt(s.counter, 1, 10000 + f);
+        SyncEach({s.honest, s.a, s.watcher});
+        alive = HostPeers(s.a) == 2 && HostPeers(s.watcher) == 1 && HostPeers(s.honest) == 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    stop = true;
+    garbage.join();
+    EXPECT_TRUE(alive) << "an honest link timed out under " << sent << " datagrams";
+    EXPECT_GT(HostStats(s.a).discarded, 1000u);
+    EXPECT_TRUE(s.InStep(5));
+}
+
+// Joins that say hello and then only keep the link alive: one address holds
+// few of them while the game has room for others, and a join that publishes
+// nothing is let go with a reason.
+TEST(NetAbuse, SilentJoinsLeaveRoomAndAreLetGo)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).publish_ms = 60000; // none is let go while the slots fill, however slow the machine
+    Gang gang;
+    int in = 0;
+    for (int k = 0; k < NET_MAXPEERS; k++) // 8 addresses, 4 tries each
+        in += gang.Join(s.a, s.port, k / 4).id != 0;
+    EXPECT_LE(in, NET_MAXPEERS * 3 / 4) << "a quarter of the game is left to other addresses at least";
+    EXPECT_EQ(gang.Cut(DROP_ADDRESS), NET_MAXPEERS - in);
+    ASSERT_EQ(JoinHost(s.a, s.honest, s.port), 1) << "an honest machine gets in at once";
+    s.counter = CreateObject(s.honest);
+    SyncUntil({s.honest, s.a}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 1; }, 500);
+    NetLimits(s.a).publish_ms = 0;
+    ASSERT_TRUE(SyncUntil({s.honest, s.a}, [&] {
+        gang.Pump();
+        return gang.Cut(DROP_IDLE) == in;
+    }, 3000));
+    SyncEach({s.honest, s.a});
+    EXPECT_EQ(HostPeers(s.a), 1) << "the one that published stays";
+    EXPECT_EQ(HostDropReason(s.honest), "");
+}
+
+// A link ended this sync no longer takes a slot: the next join gets it.
+TEST(NetAbuse, OnlyLiveLinksFillTheGame)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).joinsperaddress = NET_MAXPEERS;
+    NetLimits(s.a).sharedjoins = NET_MAXPEERS;
+    NetLimits(s.a).connectspersecond = 1000;
+    Gang gang;
+    for (int k = 0; k < NET_MAXPEERS; k++)
+        ASSERT_NE(gang.Join(s.a, s.port, 0).id, 0u) << k;
+    for (int k = 0; k < 3; k++) // as a flood check would; the links go at the end of the sync
+        NetCut(*s.a, s.a->links[size_t(k)], DROP_FLOOD);
+    RawClient late;
+    late.pumponly = true; // no sync meanwhile that would remove them
+    EXPECT_TRUE(late.Join(s.a, s.port, NET_VERSION, Loopback(1).c_str())) << "refused while cut links were not yet removed";
+    EXPECT_EQ(late.reason, 0);
 }
 
 } // namespace
