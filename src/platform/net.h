@@ -51,7 +51,8 @@ int HostMachine(const THostRef &host);         // this machine's number: 1 liste
 // Why a joined machine's link to the host ended or a join was refused, in
 // words for the user; "" while joined or when nothing went wrong. A joined
 // machine whose host went keeps its copies as last heard, open: the game
-// ends its match on the reason rather than seeing everything close.
+// ends its match on the reason rather than seeing everything close (a host
+// this machine cut for overstepping its limits has its copies closed).
 std::string HostDropReason(const THostRef &host);
 // A listening host whose game has begun: joins from now on are refused with
 // "the game has already started" (a stale server-list entry, a late friend).

@@ -98,13 +98,15 @@ void NetFreeId(THost &h, uint32_t id)
         h.freeids.push_back(id);
 }
 
-void NetLinkEnded(THost &h, uint32_t id)
+void NetLinkEnded(THost &h, uint32_t id, bool cut)
 {
     // Without its host a joined machine hears nobody: what it holds stays as
     // last heard instead of closing, which would read as everyone leaving.
-    if (h.mode != HOST_LISTEN)
+    // A host it cut for overstepping its limits loses what it sent: holding
+    // that is what the limits are against.
+    if (h.mode != HOST_LISTEN && !cut)
         return;
-    NetDropCopies(h, id);
+    NetDropCopies(h, h.mode == HOST_LISTEN ? id : 0);
     NetFreeId(h, id);
 }
 
@@ -169,7 +171,7 @@ void NetEndCut(THost &h)
         uint32_t id = l.id;
         NetForgetQueue(l);
         h.links.erase(h.links.begin() + long(k));
-        NetLinkEnded(h, id);
+        NetLinkEnded(h, id, true);
     }
 }
 

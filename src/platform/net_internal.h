@@ -182,9 +182,10 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size);
 // Closes the copies owned by `origin` (0: every copy), as if their owner had.
 void NetDropCopies(THost &h, uint32_t origin);
 void NetCloseCopy(THost &h, TNetObjectRef obj); // by value: it may be the index entry it erases
-// A link is gone for good: on the listening host the machine's copies close
-// and its number is free again; a joined machine keeps its host's copies.
-void NetLinkEnded(THost &h, uint32_t id);
+// A link is gone for good (`cut`: this end cut it): on the listening host
+// the machine's copies close and its number is free again; a joined machine
+// keeps its host's copies unless it cut the host for overstepping.
+void NetLinkEnded(THost &h, uint32_t id, bool cut);
 void NetSend(THost &h);
 // Accepts newcomers and stashes what arrived, without touching objects.
 void NetPump(THost &h);

@@ -136,7 +136,7 @@ static void Receive(THost &h)
             NetHandlePacket(h, s.from, s.packet->data, s.packet->dataLength);
             enet_packet_destroy(s.packet);
         } else {
-            NetLinkEnded(h, s.from);
+            NetLinkEnded(h, s.from, false);
         }
     }
     h.stash.clear();
