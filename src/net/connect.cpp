@@ -118,6 +118,9 @@ int joinpoll(std::string &message)
     if (host && host != j->h)
         CloseHost(host);
     host = j->h;
+    // A host that went silent is found gone before its players would stall
+    // one by one into "left the match" (STALLMS): the match then ends whole.
+    SetHostTimeout(host, HOSTLINKMINMS, HOSTLINKMAXMS);
     ishost = 0;
     myname = lastname;
     myobj = CreateObject(host);

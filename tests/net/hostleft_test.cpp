@@ -71,12 +71,14 @@ protected:
         ASSERT_EQ(norunits, 1) << "the host's kamikaze stands here";
         exps = nounitexps;
     }
-    // Match frames until the host is found gone, at most ~3 s.
+    // Match frames until the host is found gone, at most ~5 s. Paced like
+    // real frames: the stall of a silent player runs on the frame clock,
+    // the link's timeout on the real one.
     void UntilHostLeft()
     {
-        for (int i = 0; i < 3000 && !hostleft; i++) {
+        for (int i = 0; i < 300 && !hostleft; i++) {
             ASSERT_TRUE(matchframe());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         ASSERT_EQ(hostleft, 1);
         // longer than a player may stall before it counts as gone
