@@ -183,7 +183,7 @@ struct Result {
     double insync = 0;            // % of frames the watcher was at most 2 frames behind
     double syncms = 0, endms = 0; // longest host sync: over the run, over its last second
     long peakkb = 0, afterkb = 0;
-    double joinsec = -1; // an honest join after the attack got in after this long; -1 never
+    double joinsec = -2; // an honest join after the attack got in after this long; -1 never, -2 not tried
     std::string cut;
 };
 
@@ -323,10 +323,12 @@ struct Attack {
 
 static std::string Who(Scene &s)
 {
+    static const char *const names[] = {"", "full", "address", "version", "baddata", "quota",
+                                        "flood", "slow", "idle", "closed", "lost"};
     std::map<std::string, int> n;
     for (auto &r : s.raw)
         if (r->reason > 0)
-            n[std::to_string(r->reason)]++;
+            n[r->reason < 11 ? names[r->reason] : std::to_string(r->reason)]++;
     std::string out;
     for (auto &[why, count] : n)
         out += std::to_string(count) + "x" + why + " ";
@@ -411,6 +413,7 @@ static Result Run(const std::string &name)
         for (int k = 0; k < 32; k++)
             s.Attacker(k / 4, true);
     auto start = Clock::now();
+    res.joinsec = -1;
     for (int i = 0; i < 80; i++) {
         if (ConnectHost(CreateHost(), "127.0.0.1", s.port, 100) == 1) {
             res.joinsec = std::chrono::duration<double>(Clock::now() - start).count();
@@ -430,7 +433,7 @@ int main(int argc, char **argv)
     const char *attacks[] = {"none",    "capfill", "neverread", "flood",   "idle",  "messages",
                              "rewrite", "crowd",   "garbage",   "silent", "churn"};
     printf("%-10s %8s %10s %10s %10s %10s %8s  %s\n", "attack", "in sync", "max sync", "end sync", "RSS peak",
-           "RSS after", "join s", "cut (count x reason)");
+           "RSS after", "join s", "attackers cut (count x reason), honest ones cut");
     for (const char *name : attacks) {
         if (argc > 1 && name != std::string(argv[1]))
             continue;
@@ -440,7 +443,8 @@ int main(int argc, char **argv)
             Result r = Run(name);
             printf("%-10s %7.0f%% %7.1f ms %7.1f ms %7.1f MB %7.1f MB %8s  %s\n", name, r.insync, r.syncms, r.endms,
                    r.peakkb / 1024.0, r.afterkb / 1024.0,
-                   r.joinsec < 0 ? "never" : std::to_string(r.joinsec).substr(0, 4).c_str(), r.cut.c_str());
+                   r.joinsec == -2 ? "-" : r.joinsec < 0 ? "never" : std::to_string(r.joinsec).substr(0, 4).c_str(),
+                   r.cut.c_str());
             fflush(stdout);
             _exit(0);
         }

@@ -28,6 +28,7 @@ void enterhostjoin()
     s.addressbox->text = lastaddress;
     s.namebox = ttextbox::ctextbox(320, 100, mapbar);
     s.namebox->text = lastname;
+    s.namebox->placeholder = lastname == "Name"; // never typed: a hint
     s.slide->addbutton(s.hostb);
     s.slide->addbutton(s.joinb);
     s.slide->addbutton(s.listb);

@@ -185,7 +185,7 @@ static void ApplyMessage(THost &h, uint32_t from, const uint8_t *data, const TNe
     if (h.mode != HOST_LISTEN || r.op != REC_MESSAGE || r.origin == from || !Live(h, NetKey(r.origin, r.id)) ||
         !FindLink(h, r.origin))
         return;
-    TRelayMessage relay{r.origin, {}};
+    TRelayMessage relay{r.origin, from, {}};
     PutRelayed(relay.record, from, data + r.start, r.end - r.start);
     h.relaymsgs.push_back(std::move(relay));
 }

@@ -196,7 +196,7 @@ bool NetAdmitPacket(THost &h, TNetLink &l, const ENetPacket *packet, int channel
     }
     Window(l);
     int share = NetShare(h);
-    bool over = ++l.packets > h.limits.packetspersecond * share ||
+    bool over = ++l.packets > h.limits.packetspersecond * share || !NetBudget(h, l, packet->dataLength) ||
                 l.stashed + packet->dataLength > size_t(NET_MAXLINKSTASH) * size_t(share) ||
                 h.stashbytes + packet->dataLength > NET_MAXSTASH || h.stash.size() >= NET_MAXEVENTS;
     if (over)
@@ -260,25 +260,49 @@ int NetScreenDatagram(ENetHost *host, ENetEvent *)
     return 1;
 }
 
+// What a packet handed to ENet holds on to until ENet frees it.
+struct TPacketTag {
+    TQueued *queued;
+    TSharedRef shared; // the bytes it points into, when not its own
+};
+
 static void PacketFreed(ENetPacket *packet)
 {
-    auto *q = static_cast<TQueued *>(packet->userData);
-    if (!q)
+    auto *tag = static_cast<TPacketTag *>(packet->userData);
+    if (!tag)
         return;
+    TQueued *q = tag->queued;
+    delete tag;
     q->bytes -= std::min(q->bytes, packet->dataLength);
     q->packets--;
     if (q->orphan && q->packets == 0)
         delete q;
 }
 
-void NetTrackPacket(TNetLink &l, ENetPacket *packet)
+void NetTrackPacket(TNetLink &l, ENetPacket *packet, TSharedRef shared)
 {
     if (!l.queued)
         return;
-    packet->userData = l.queued;
+    packet->userData = new TPacketTag{l.queued, std::move(shared)};
     packet->freeCallback = PacketFreed;
     l.queued->bytes += packet->dataLength;
     l.queued->packets++;
+}
+
+// A relay budget per peer: a bucket filled at a sustained rate up to a burst.
+// Whatever it sends, the host passes on to every other machine, so a peer
+// that sends more than a household line takes in cannot be kept.
+bool NetBudget(THost &h, TNetLink &l, size_t bytes)
+{
+    double burst = double(h.limits.relayburst) * NetShare(h);
+    long long now = NetNowMs();
+    if (l.tokensms == 0)
+        l.tokens = burst;
+    else
+        l.tokens = std::min(burst, l.tokens + double(now - l.tokensms) * double(h.limits.relayrate) * NetShare(h) / 1000);
+    l.tokensms = now;
+    l.tokens -= double(bytes);
+    return l.tokens >= 0;
 }
 
 void NetForgetQueue(TNetLink &l)

@@ -284,19 +284,21 @@ static void SendObjects(THost &h)
     }
     h.relayclosed.clear();
     Sweep(h);
+    NetShareGroups(h);
     for (auto &l : h.links) {
         if (l.cut)
             continue;
         if (l.catchingup) {
             SendKnown(h, l);
             SendPiece(h, l);
-        } else {
-            for (size_t k = 0; k < h.groups.used; k++)
-                if (h.groups.lists[k].first != l.id) // nobody hears its own changes back
-                    SendChunks(h, l, CHANNEL_OBJECTS, h.groups.lists[k].second);
+            FlushChunks(h, l, CHANNEL_OBJECTS);
+            continue;
         }
-        FlushChunks(h, l, CHANNEL_OBJECTS);
+        for (auto &s : h.shared)
+            if (s->origin != l.id) // nobody hears its own changes back
+                NetQueue(l, s);
     }
+    h.shared.clear();
 }
 
 static TNetObjectRef CloneMessage(const THost &h, const TNetObject &m)
@@ -328,25 +330,12 @@ static void SendMessages(THost &h)
         m.msg->state = OBJ_SENT;
     }
     h.outbox.clear();
-    for (auto &r : h.relaymsgs) {
-        auto &c = h.msggroups.Get(r.dest).Next();
-        c.insert(c.end(), r.record.begin(), r.record.end());
-    }
-    h.relaymsgs.clear();
+    NetQueueRelayed(h);
     for (auto &l : h.links)
         if (const TPacketList *g = h.msggroups.Find(l.id)) {
             SendChunks(h, l, CHANNEL_MESSAGES, *g);
             FlushChunks(h, l, CHANNEL_MESSAGES);
         }
-}
-
-// A peer that lets more pile up than it could ever take in is cut off.
-static void CutSlow(THost &h)
-{
-    for (auto &l : h.links)
-        if (NetQueuedBytes(l) > h.limits.maxqueued)
-            NetCut(h, l, DROP_SLOW);
-    NetEndCut(h);
 }
 
 void NetSend(THost &h)
@@ -355,7 +344,9 @@ void NetSend(THost &h)
     // should not trail it.
     SendMessages(h);
     SendObjects(h);
-    CutSlow(h);
+    for (auto &l : h.links)
+        NetDrain(h, l);
+    NetCutSlow(h);
     if (!h.enet)
         return;
     enet_host_flush(h.enet);

@@ -257,7 +257,11 @@ TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
         gang.Pump();
         return gang.Cut(DROP_IDLE) == NET_MAXPEERS;
     }, 3000));
+    // The honest machine says hello on its first sync after the welcome, which
+    // on a slow or loaded machine comes a while later: it gets the usual time.
+    NetLimits(s.a).hello_ms = 60000;
     EXPECT_EQ(JoinHost(s.a, s.honest, s.port), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a slow machine
     SyncEach({s.honest, s.a});
     EXPECT_EQ(HostPeers(s.a), 1);
 }
@@ -453,6 +457,91 @@ TEST(NetAbuse, OnlyLiveLinksFillTheGame)
     late.pumponly = true; // no sync meanwhile that would remove them
     EXPECT_TRUE(late.Join(s.a, s.port, NET_VERSION, Loopback(1).c_str())) << "refused while cut links were not yet removed";
     EXPECT_EQ(late.reason, 0);
+}
+
+// A peer that sends more than its share is cut, not the machines it floods:
+// over its relay budget, or as the heaviest sender behind a receiver that
+// fell behind. The others stay in step.
+TEST(NetAbuse, TheFlooderIsCutNotItsReceivers)
+{
+    struct Case {
+        const char *name;
+        size_t burst, maxqueued;
+        int watcherevery; // the watcher syncs once in this many rounds
+    };
+    for (Case c : {Case{"over its budget", 256 << 10, 8 << 20, 1}, Case{"behind a slow reader", 4 << 20, 512 << 10, 50}}) {
+        SCOPED_TRACE(c.name);
+        Arena s;
+        ASSERT_TRUE(s.Up());
+        TNetLimits &lim = NetLimits(s.a);
+        lim.relayburst = c.burst;
+        lim.relayrate = 64 << 10;
+        lim.maxqueued = c.maxqueued;
+        auto flooder = CreateHost();
+        ASSERT_EQ(JoinHost(s.a, flooder, s.port), 1);
+        std::vector<TNetObjectRef> big;
+        for (int k = 0; k < 60; k++)
+            big.push_back(CreateObject(flooder));
+        for (int round = 0; round < 400 && HostDropReason(flooder).empty(); round++) {
+            for (auto &o : big) // 240 KB of new strings a sync
+                SetString(o, 3, std::string(NET_MAXSTRING, char('a' + round % 26)));
+            SetInt(s.counter, 1, round);
+            SyncEach({flooder, s.honest, s.a});
+            if (round % c.watcherevery == 0)
+                SyncHost(s.watcher);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        SyncUntil({flooder, s.a}, [&] { return !HostDropReason(flooder).empty(); }, 500);
+        EXPECT_EQ(HostDropReason(flooder), "too much traffic");
+        EXPECT_TRUE(s.InStep(7));
+        EXPECT_EQ(HostDropReason(s.watcher), "");
+        EXPECT_EQ(HostDropReason(s.honest), "");
+    }
+}
+
+// Thirty joins each creating their share at once: what they send is held
+// once, however many links it goes to, handed to each link no faster than it
+// takes it in, and nothing of it stays once they left.
+TEST(NetAbuse, ACrowdsSharesAreHeldOnceAndPaced)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    Gang gang;
+    size_t sent = 0;
+    for (int k = 0; k < 30; k++) {
+        RawClient &x = gang.Join(s.a, s.port, k % 8);
+        if (!x.id)
+            continue;
+        std::vector<uint8_t> b;
+        for (uint32_t id = 1; id <= 256; id++) {
+            auto r = CreateRecord(x.id, id, 3, std::string(1000, char('a' + k % 26)));
+            b.insert(b.end(), r.begin(), r.end());
+            if (b.size() > 30000) {
+                x.Send(b);
+                sent += b.size();
+                b.clear();
+            }
+        }
+        x.Send(b);
+        sent += b.size();
+    }
+    size_t held = 0, queued = 0;
+    auto watch = [&] {
+        gang.Pump();
+        held = std::max(held, *s.a->sharedbytes);
+        for (auto &l : s.a->links)
+            queued = std::max(queued, NetQueuedBytes(l));
+    };
+    for (int v = 10; v < 20; v++)
+        ASSERT_TRUE(s.InStep(v, watch)) << v;
+    EXPECT_LE(held, sent + sent / 10) << "one copy of what they sent, not one per link";
+    EXPECT_LE(queued, NetLimits(s.a).piecewhilequeued + 2 * NET_PACKET) << "handed to ENet as fast as taken in";
+    for (auto &r : gang.raw)
+        r->Leave();
+    ASSERT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, [&] { return HostPeers(s.a) == 2 && *s.a->sharedbytes == 0; }, 5000));
+    for (auto &l : s.a->links)
+        EXPECT_EQ(l.pendingbytes, 0u);
+    EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 1u);
 }
 
 } // namespace
