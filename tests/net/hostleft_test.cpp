@@ -63,7 +63,9 @@ protected:
         SetFloat(kami, 30, 80);
         tank = deployunit(3, *localplayer, 320, 300);
         life = tank->life;
-        for (int i = 0; i < 200 && norunits == 0; i++) {
+        // the host's match runs: its heartbeat goes on until it goes
+        for (int i = 0; i < 200 && (norunits == 0 || i < 10); i++) {
+            SetFloat(boss, 25, float(2 + i));
             SyncHost(th);
             matchframe();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
