@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "world/hudtext.h"
 #include "world/matchhooks.h"
 #include "world/world.h"
 
@@ -49,7 +50,7 @@ static void drawhostjoin()
     fadeclear(hostjoin.grey, 0);
     SetFont(textfont);
     SetColor(40, 40, 40);
-    textright("press r to return to the main menu", 635, 470);
+    textright("press r to return to the main menu", 635, bottomrow(0));
     textcentre("this is the ip. this is not necessarily if you host the game", 320, 35);
     textcentre("this is the name that you'll have the whole game", 320, 75);
     textcentre("the host should be the most powerful computer available", 320, 165);
