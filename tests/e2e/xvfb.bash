@@ -55,12 +55,16 @@ needboxfont() {
   fi
 }
 
-# For scripts that run a program under test: a scratch folder in $work, and
-# on exit the program whose pid is in $game, the X server and the folder go.
+# For scripts that run a program under test: a scratch folder in $work (the
+# XDG config and data folders inside it), and on exit the program whose pid
+# is in $game, the X server and the folder go.
 e2escratch() {
   work="$(mktemp -d)"
   game=""
   trap e2ecleanup EXIT
+  # the game's settings and installed working folder stay in the scratch
+  # folder too, never the user's
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 }
 
 e2ecleanup() {
