@@ -11,6 +11,7 @@
 # 640 x 480, and the whole window at its size).
 # Usage: desktop.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
+[ -n "${DESKTOP_TRACE:-}" ] && set -x
 build="$(cd "$1" && pwd)"
 src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
@@ -46,10 +47,13 @@ starsline() {
   python3 "$src/tests/e2e/scaledwindow.py" "$work/line.xwd" $(geometry) --mask 250,362,390,378
 }
 differ() { python3 -c 'import sys; a, b = sys.argv[1:]; print(sum(x != y for x, y in zip(a, b)))' "$1" "$2"; }
+# $1 names the shot; "whole" as $2 keeps the window at its size too.
 shot() {
+  local whole=()
+  [ "${2:-}" = whole ] && whole=(--window-png "$build/e2e_desktop_$1_window.png")
   xwd -root -silent >"$work/shot.xwd"
   python3 "$src/tests/e2e/scaledwindow.py" "$work/shot.xwd" $(geometry) --png "$build/e2e_desktop_$1.png" \
-    --window-png "$build/e2e_desktop_$1_window.png" >/dev/null
+    "${whole[@]}" >/dev/null
 }
 startgame() {
   "$build/vexidor" --window >>"$work/log" 2>&1 &
@@ -82,7 +86,7 @@ scenario() {
   sleep 1
 
   startgame "$first"
-  shot "${name}_start"
+  shot "${name}_start" whole
   echo "desktop $screen: opened at $first, the menu shows"
 
   xdotool windowsize "$win" ${other/x/ }
@@ -103,7 +107,7 @@ scenario() {
   waitfor 100 fullscreen || e2efail "Alt+Enter did not go full screen"
   waitfor 100 sizeis "$screen" || e2efail "full screen does not cover the $screen screen ($(geometry))"
   waitfor 100 menuup || e2efail "no whole menu, letterboxed, in full screen"
-  shot "${name}_full"
+  shot "${name}_full" whole
   xdotool windowfocus "$win" key alt+Return
   waitfor 100 notfullscreen || e2efail "a second Alt+Enter stayed full screen"
   waitfor 100 sizeis "$other" || e2efail "back from full screen at $(geometry), not $other"
@@ -113,7 +117,10 @@ scenario() {
   sleep 0.5
   before="$(starsline)"
   movepointer 320 370
-  xdotool click 1
+  # the menu reads the button held during a frame: hold it for a few
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
   movepointer 600 200
   sleep 0.5
   after="$(starsline)"

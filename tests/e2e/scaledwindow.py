@@ -33,9 +33,14 @@ class Screen:
         self.data, self.start, self.width, self.height, order, bpp, self.stride, self.masks = load(path)
         self.size = bpp // 8
         self.end = "little" if order == 0 else "big"
+        # Xvfb's usual 32-bit BGRX: bytes read straight, the dump is big
+        self.fast = bpp == 32 and order == 0 and self.masks == (0xFF0000, 0xFF00, 0xFF)
 
     def rgb(self, x, y):
         at = self.start + y * self.stride + x * self.size
+        if self.fast:
+            d = self.data
+            return d[at + 2], d[at + 1], d[at]
         value = int.from_bytes(self.data[at:at + self.size], self.end)
         return tuple(channel(value, m) for m in self.masks)
 

@@ -120,7 +120,9 @@ e2eoneshot() {
 # The id of the first top-level window named Vexidor whose size starts with
 # $1 ("240x" for the full-screen question, "640x480" for the game), if any.
 findwindow() {
-  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) { print $1; exit }' | grep .
+  # awk reads to the end: leaving early would cut xwininfo off with SIGPIPE,
+  # failing the pipeline on a tree as long as a window manager's
+  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) && !found { print $1; found = 1 }' | grep .
 }
 
 # Prints the id of such a window once it shows; at most 30 s.
