@@ -1,5 +1,6 @@
 // Seeds a running vexidor-listd with 100 games (25 loopback addresses, four
-// games each) for bench/listd.sh, which then measures it with wrk.
+// games each, 16 addresses per /24 as the per-network cap allows) for
+// bench/listd.sh, which then measures it with wrk.
 // Usage: bench_listd PORT
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,7 +42,7 @@ int main(int argc, char **argv)
     int port = atoi(argv[1]), seeded = 0;
     for (int a = 0; a < 25; a++)
         for (int g = 0; g < 4; g++)
-            seeded += request(port, "127.0.1." + std::to_string(a + 1),
+            seeded += request(port, "127.0." + std::to_string(a / 16 + 1) + "." + std::to_string(a % 16 + 1),
                               "opt=add&game=Zuvez_Arode_312_" + std::to_string(g) + "&server=bench" + std::to_string(a));
     printf("seeded %d games\n", seeded);
     return seeded == 100 ? 0 : 1;

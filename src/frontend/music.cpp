@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <future>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/replay.h"
 #include "platform/sound.h"
 #include "platform/wav.h"
 
@@ -92,8 +94,14 @@ static std::shared_ptr<TSound> decodesong(std::string path)
     return sound;
 }
 
+// The music's draws come when the audio device finishes a song: a sequence
+// of their own, so the match's sequence does not depend on audio timing.
+static TRandomStream musicdraws;
+
 void musicstep()
 {
+    // nothing here changes the match: a replay neither logs it nor answers it
+    TReplayOutside outside;
     if (!musicchannel || nosongs <= 0)
         return;
     if (decoding.valid()) {
@@ -108,7 +116,12 @@ void musicstep()
     // the song that ended goes before the next one is decoded
     musicchannel->Stop();
     musicchannel->sound = nullptr;
-    auto song = tableget(songs, RandomInt(1, tablelast(songs, nosongs)));
+    static bool seeded;
+    if (!seeded) {
+        seeded = true;
+        musicdraws.Seed(uint32_t(Milliseconds()));
+    }
+    auto song = tableget(songs, musicdraws.Int(1, tablelast(songs, nosongs)));
     if (song)
         decoding = std::async(std::launch::async, decodesong, song->path);
 }

@@ -1,11 +1,13 @@
 #include "platform/clock.h"
 #include "platform/backend.h"
+#include "platform/replay.h"
 
-int Milliseconds() { return CurrentBackend().Milliseconds(); }
+int Milliseconds() { return ReplayClock(CurrentBackend().Milliseconds()); }
 
 void Delay(int ms)
 {
-    if (ms > 0)
+    // a playback's clock is the recorded one: its pace is the replay's own
+    if (ms > 0 && !(ReplayMode() == REPLAY_PLAY && ReplayTapping()))
         CurrentBackend().Delay(ms);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/replay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,7 @@ std::string CurrentFolder()
     return ec ? std::string(".") : p.string();
 }
 
-std::vector<std::string> ListFolder(const std::string &path)
+static std::vector<std::string> listfolder(const std::string &path)
 {
     std::vector<std::string> names;
     std::error_code ec;
@@ -30,7 +31,9 @@ std::vector<std::string> ListFolder(const std::string &path)
     return names;
 }
 
-int FileType(const std::string &path)
+std::vector<std::string> ListFolder(const std::string &path) { return ReplayNames(RS_FILES, listfolder(path)); }
+
+static int filetype(const std::string &path)
 {
     std::error_code ec;
     auto st = fs::status(path, ec);
@@ -43,17 +46,26 @@ int FileType(const std::string &path)
     return FILETYPE_NONE;
 }
 
+int FileType(const std::string &path) { return ReplayInt(RS_FILES, filetype(path)); }
+
+// A playback changes no file: the answer is the one the recording got.
+static bool playing() { return ReplayMode() == REPLAY_PLAY; }
+
 bool CreateFolder(const std::string &path)
 {
+    if (playing())
+        return ReplayInt(RS_FILES, 0) != 0;
     std::error_code ec;
     fs::create_directory(path, ec);
-    return FileType(path) == FILETYPE_DIR;
+    return ReplayInt(RS_FILES, filetype(path) == FILETYPE_DIR) != 0;
 }
 
 bool DeleteFile(const std::string &path)
 {
+    if (playing())
+        return ReplayInt(RS_FILES, 0) != 0;
     std::error_code ec;
-    return fs::remove(path, ec);
+    return ReplayInt(RS_FILES, fs::remove(path, ec)) != 0;
 }
 
 int32_t TStream::ReadInt()
@@ -90,9 +102,9 @@ void TStream::WriteInt(int32_t v)
 
 void TStream::WriteString(const std::string &s) { bytes.insert(bytes.end(), s.begin(), s.end()); }
 
-std::shared_ptr<TStream> ReadFile(const std::string &path)
+static std::shared_ptr<TStream> readfile(const std::string &path)
 {
-    if (FileType(path) != FILETYPE_FILE)
+    if (filetype(path) != FILETYPE_FILE)
         return nullptr;
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -107,7 +119,31 @@ std::shared_ptr<TStream> ReadFile(const std::string &path)
     return err ? nullptr : s;
 }
 
+std::shared_ptr<TStream> ReadFile(const std::string &path)
+{
+    std::shared_ptr<TStream> s = playing() ? nullptr : readfile(path);
+    std::vector<uint8_t> bytes;
+    if (s)
+        bytes.swap(s->bytes);
+    bool present = ReplayBytes(RS_FILES, bytes, s != nullptr);
+    if (!present)
+        return nullptr;
+    if (!s)
+        s = std::make_shared<TStream>();
+    s->bytes.swap(bytes);
+    return s;
+}
+
+static bool writefile(const std::string &path, const TStream &s);
+
 bool WriteFile(const std::string &path, const TStream &s)
+{
+    if (playing())
+        return ReplayInt(RS_FILES, 0) != 0;
+    return ReplayInt(RS_FILES, writefile(path, s)) != 0;
+}
+
+static bool writefile(const std::string &path, const TStream &s)
 {
     // write beside and rename, so a failed write never leaves half a file
     std::string tmp = path + ".tmp";

@@ -1,4 +1,5 @@
 #include "platform/input.h"
+#include "platform/replay.h"
 
 #include <deque>
 
@@ -13,24 +14,26 @@ static int mousepresses[4]; // since the last shown frame
 static bool validkey(int vk) { return vk >= 0 && vk < VK_COUNT; }
 static bool validbutton(int b) { return b >= 1 && b <= 3; }
 
-int KeyHeld(int vk) { return validkey(vk) ? held[vk] : 0; }
+int KeyHeld(int vk) { return ReplayInt(RS_INPUT, validkey(vk) ? held[vk] : 0); }
 
 int KeyPressed(int vk)
 {
     if (!validkey(vk))
-        return 0;
+        return ReplayInt(RS_INPUT, 0);
     int n = presses[vk];
     presses[vk] = 0;
-    return n;
+    return ReplayInt(RS_INPUT, n);
 }
 
 int NextChar()
 {
+    if (ReplayMode() == REPLAY_PLAY && ReplayTapping())
+        return ReplayInt(RS_INPUT, 0); // the user's own typing stays for later
     if (typed.empty())
-        return 0;
+        return ReplayInt(RS_INPUT, 0);
     int c = typed.front();
     typed.pop_front();
-    return c;
+    return ReplayInt(RS_INPUT, c);
 }
 
 void ClearKeys()
@@ -40,20 +43,20 @@ void ClearKeys()
     typed.clear();
 }
 
-int PointerX() { return pointerx; }
-int PointerY() { return pointery; }
-int MouseHeld(int b) { return validbutton(b) ? mouseheld[b] : 0; }
+int PointerX() { return ReplayInt(RS_INPUT, pointerx); }
+int PointerY() { return ReplayInt(RS_INPUT, pointery); }
+int MouseHeld(int b) { return ReplayInt(RS_INPUT, validbutton(b) ? mouseheld[b] : 0); }
 
 int MouseClicked(int b)
 {
     if (!validbutton(b))
-        return 0;
+        return ReplayInt(RS_INPUT, 0);
     int n = mouseclicks[b];
     mouseclicks[b] = 0;
-    return n;
+    return ReplayInt(RS_INPUT, n);
 }
 
-int MousePushed(int b) { return validbutton(b) && (mouseheld[b] || mousepresses[b]) ? 1 : 0; }
+int MousePushed(int b) { return ReplayInt(RS_INPUT, validbutton(b) && (mouseheld[b] || mousepresses[b]) ? 1 : 0); }
 
 void ClearMouse()
 {

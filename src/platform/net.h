@@ -65,5 +65,6 @@ struct TNetStats {
     unsigned long long packetsreceived = 0, bytesreceived = 0;
     int dropped = 0; // malformed packets dropped whole
     int cut = 0;     // links this host ended for misbehaving
+    unsigned long long discarded = 0; // datagrams from no known peer, thrown away unread
 };
 TNetStats HostStats(const THostRef &host);

@@ -1,6 +1,7 @@
 // Incoming packets: every record is checked against what the sender may do
 // before anything is applied, so a bad packet changes nothing.
 #include "platform/net_internal.h"
+#include "platform/replay_net.h"
 
 #include <algorithm>
 
@@ -73,8 +74,8 @@ static int CheckPacket(THost &h, uint32_t from, const TNetPacket &p)
     }
     // Every message a peer sends is delivered; one that sends more in a sync
     // than its share of the inbox is cut off rather than crowding others out.
-    TNetLink *l = h.mode == HOST_LISTEN ? FindLink(h, from) : nullptr;
-    if (l && (l->messages += messages) > NET_MAXPEERMESSAGES)
+    TNetLink *l = FindLink(h, from);
+    if (l && (l->messages += messages) > NET_MAXPEERMESSAGES * NetShare(h))
         return DROP_FLOOD;
     return DROP_NONE;
 }
@@ -106,7 +107,7 @@ static void ApplyCreate(THost &h, uint32_t from, const TNetPacket &p, const TNet
     o->id = r.id;
     o->host = h.weak_from_this();
     o->seq = h.nextseq++;
-    TNetLink *l = h.mode == HOST_LISTEN ? FindLink(h, from) : nullptr;
+    TNetLink *l = FindLink(h, from);
     ApplySlots(h, *o, p, r, l);
     h.index[NetKey(r.origin, r.id)] = o;
     h.objects.push_back(o);
@@ -114,14 +115,16 @@ static void ApplyCreate(THost &h, uint32_t from, const TNetPacket &p, const TNet
     h.ncopies++;
     if (h.mode == HOST_LISTEN)
         o->fresh = true;
-    if (l)
+    if (l) {
         l->objects++;
+        l->published = true;
+    }
 }
 
 static void ApplyUpdate(THost &h, uint32_t from, const TNetPacket &p, const TNetRecord &r)
 {
     TNetObject &o = *h.index[NetKey(r.origin, r.id)];
-    ApplySlots(h, o, p, r, h.mode == HOST_LISTEN ? FindLink(h, from) : nullptr);
+    ApplySlots(h, o, p, r, FindLink(h, from));
     if (o.state == OBJ_SENT) {
         o.state = OBJ_MODIFIED;
         h.modified.push_back(h.index[NetKey(r.origin, r.id)]);
@@ -138,19 +141,21 @@ void NetCloseCopy(THost &h, TNetObjectRef obj)
     h.ncopies--;
     h.closed.push_back(obj);
     h.sweep = true;
-    if (h.mode != HOST_LISTEN)
-        return;
-    if (TNetLink *l = FindLink(h, obj->origin)) {
+    // The link that carried it: its owner's, or on a joined machine the host's.
+    if (TNetLink *l = FindLink(h, h.mode == HOST_LISTEN ? obj->origin : uint32_t(NET_HOSTID))) {
         l->objects--;
         for (auto &slot : obj->slots)
             CountStrings(l, slot, TSlot());
     }
+    if (h.mode != HOST_LISTEN)
+        return;
     if (!obj->fresh)
         h.relayclosed.push_back({key, obj->seq}); // others never heard of a fresh one
 }
 
 void NetDropCopies(THost &h, uint32_t origin)
 {
+    NetReplayDropped(origin);
     std::vector<TNetObjectRef> gone;
     for (auto &o : h.objects)
         if (!o->local && o->state != OBJ_CLOSED && (origin == 0 || o->origin == origin))
@@ -180,7 +185,7 @@ static void ApplyMessage(THost &h, uint32_t from, const uint8_t *data, const TNe
     if (h.mode != HOST_LISTEN || r.op != REC_MESSAGE || r.origin == from || !Live(h, NetKey(r.origin, r.id)) ||
         !FindLink(h, r.origin))
         return;
-    TRelayMessage relay{r.origin, {}};
+    TRelayMessage relay{r.origin, from, {}};
     PutRelayed(relay.record, from, data + r.start, r.end - r.start);
     h.relaymsgs.push_back(std::move(relay));
 }
@@ -204,6 +209,7 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
     }
     h.stats.packetsreceived++;
     h.stats.bytesreceived += size;
+    NetReplayApplied(from, data, size);
     for (auto &r : p.records) {
         switch (r.op) {
         case REC_CREATE:
@@ -225,7 +231,7 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size)
             break;
         }
     }
-    if (l && h.mode == HOST_LISTEN && l->strings > h.limits.peerstrings)
+    if (l && l->strings > h.limits.peerstrings * size_t(NetShare(h)))
         NetCut(h, *l, DROP_QUOTA);
     return 1;
 }

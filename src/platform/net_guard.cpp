@@ -17,13 +17,40 @@ long long NetNowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+long long NetNowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A link that is still there: not cut, and its peer not on its way out.
+static bool Live(const TNetLink &l)
+{
+    return !l.cut && (!l.peer || l.peer->state == ENET_PEER_STATE_CONNECTED);
+}
+
 static int JoinsFrom(const THost &h, uint32_t address)
 {
     int n = 0;
     for (auto &l : h.links)
-        if (!l.cut && l.address == address)
+        if (Live(l) && l.address == address)
             n++;
     return n;
+}
+
+static int LiveLinks(const THost &h)
+{
+    return int(std::count_if(h.links.begin(), h.links.end(), Live));
+}
+
+// A few joins from one address (a household behind one router) are fine; more
+// only while they leave half the game's slots free for other addresses.
+static bool AddressMayJoin(const THost &h, uint32_t address)
+{
+    int from = JoinsFrom(h, address);
+    if (from >= h.limits.joinsperaddress)
+        return false;
+    return from < h.limits.sharedjoins || NET_MAXPEERS - LiveLinks(h) - 1 >= NET_MAXPEERS / 2;
 }
 
 // Counts this attempt; false when the address tried too often this second.
@@ -78,9 +105,9 @@ static int Refusal(THost &h, ENetPeer *peer, uint32_t version)
     if (version != NET_VERSION)
         return DROP_VERSION;
     uint32_t address = peer->address.host;
-    if (!ConnectAllowed(h, address) || JoinsFrom(h, address) >= h.limits.joinsperaddress)
+    if (!ConnectAllowed(h, address) || !AddressMayJoin(h, address))
         return DROP_ADDRESS;
-    if (h.links.size() >= NET_MAXPEERS)
+    if (LiveLinks(h) >= NET_MAXPEERS)
         return DROP_FULL;
     return DROP_NONE;
 }
@@ -154,23 +181,26 @@ bool NetAdmitPacket(THost &h, TNetLink &l, const ENetPacket *packet, int channel
         NetCut(h, l, DROP_BADDATA);
         return false;
     }
-    if (h.mode != HOST_LISTEN)
-        return true; // the host relays everyone: no rate of one peer applies
     Window(l);
-    bool over = ++l.packets > h.limits.packetspersecond || l.stashed + packet->dataLength > NET_MAXLINKSTASH ||
+    int share = NetShare(h);
+    bool over = ++l.packets > h.limits.packetspersecond * share || !NetBudget(h, l, packet->dataLength) ||
+                l.stashed + packet->dataLength > size_t(NET_MAXLINKSTASH) * size_t(share) ||
                 h.stashbytes + packet->dataLength > NET_MAXSTASH || h.stash.size() >= NET_MAXEVENTS;
     if (over)
         NetCut(h, l, DROP_FLOOD);
     return !over;
 }
 
+int NetShare(const THost &h)
+{
+    return h.mode == HOST_PEER ? NET_MAXPEERS + 1 : 1;
+}
+
 bool NetCountRecords(THost &h, TNetLink &l, size_t records)
 {
-    if (h.mode != HOST_LISTEN)
-        return true;
     Window(l);
     l.records += int(std::min<size_t>(records, 1 << 30));
-    if (l.records <= h.limits.recordspersecond)
+    if (l.records <= h.limits.recordspersecond * NetShare(h))
         return true;
     NetCut(h, l, DROP_FLOOD);
     return false;
@@ -181,30 +211,85 @@ void NetCheckIdle(THost &h)
     if (h.mode != HOST_LISTEN)
         return;
     long long now = NetNowMs();
-    for (auto &l : h.links)
-        if (l.peer && !l.hello && now - l.joinedms > h.limits.hello_ms)
+    for (auto &l : h.links) {
+        long long age = now - l.joinedms;
+        if (l.peer && ((!l.hello && age > h.limits.hello_ms) || (!l.published && age > h.limits.publish_ms)))
             NetCut(h, l, DROP_IDLE);
+    }
 }
+
+unsigned long long netdiscarded = 0;
+
+// Looks at every datagram before ENet does: only one from a peer ENet knows
+// at that address, or a connection request, goes on. Anything else (garbage
+// from anywhere, spoofed or not) is discarded without further work.
+int NetScreenDatagram(ENetHost *host, ENetEvent *)
+{
+    size_t size = host->receivedDataLength;
+    const uint8_t *d = host->receivedData;
+    if (size < 2)
+        return 1;
+    unsigned field = unsigned(d[0]) << 8 | d[1];
+    unsigned peerid = field & ~unsigned(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (peerid < host->peerCount) {
+        const ENetPeer &p = host->peers[peerid];
+        if (p.state != ENET_PEER_STATE_DISCONNECTED && p.address.host == host->receivedAddress.host &&
+            p.address.port == host->receivedAddress.port)
+            return 0;
+    } else if (peerid == ENET_PROTOCOL_MAXIMUM_PEER_ID) {
+        size_t at = field & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? 4 : 2;
+        bool plain = !(field & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED);
+        if (plain && size >= at + sizeof(ENetProtocolConnect) &&
+            (d[at] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT)
+            return 0;
+    }
+    netdiscarded++;
+    return 1;
+}
+
+// What a packet handed to ENet holds on to until ENet frees it.
+struct TPacketTag {
+    TQueued *queued;
+    TSharedRef shared; // the bytes it points into, when not its own
+};
 
 static void PacketFreed(ENetPacket *packet)
 {
-    auto *q = static_cast<TQueued *>(packet->userData);
-    if (!q)
+    auto *tag = static_cast<TPacketTag *>(packet->userData);
+    if (!tag)
         return;
+    TQueued *q = tag->queued;
+    delete tag;
     q->bytes -= std::min(q->bytes, packet->dataLength);
     q->packets--;
     if (q->orphan && q->packets == 0)
         delete q;
 }
 
-void NetTrackPacket(TNetLink &l, ENetPacket *packet)
+void NetTrackPacket(TNetLink &l, ENetPacket *packet, TSharedRef shared)
 {
     if (!l.queued)
         return;
-    packet->userData = l.queued;
+    packet->userData = new TPacketTag{l.queued, std::move(shared)};
     packet->freeCallback = PacketFreed;
     l.queued->bytes += packet->dataLength;
     l.queued->packets++;
+}
+
+// A relay budget per peer: a bucket filled at a sustained rate up to a burst.
+// Whatever it sends, the host passes on to every other machine, so a peer
+// that sends more than a household line takes in cannot be kept.
+bool NetBudget(THost &h, TNetLink &l, size_t bytes)
+{
+    double burst = double(h.limits.relayburst) * NetShare(h);
+    long long now = NetNowMs();
+    if (l.tokensms == 0)
+        l.tokens = burst;
+    else
+        l.tokens = std::min(burst, l.tokens + double(now - l.tokensms) * double(h.limits.relayrate) * NetShare(h) / 1000);
+    l.tokensms = now;
+    l.tokens -= double(bytes);
+    return l.tokens >= 0;
 }
 
 void NetForgetQueue(TNetLink &l)

@@ -1,5 +1,6 @@
 // Hosts: listening, joining, closing, and the lists SyncHost leaves behind.
 #include "platform/net_internal.h"
+#include "platform/replay.h"
 
 #include <enet/enet.h>
 
@@ -30,6 +31,7 @@ static ENetHost *NewEnetHost(const ENetAddress *address, int peers)
         e->maximumWaitingData = NET_MAXWAITING;
         enet_socket_set_option(e->socket, ENET_SOCKOPT_RCVBUF, NET_SOCKETBUFFER);
         enet_socket_set_option(e->socket, ENET_SOCKOPT_SNDBUF, NET_SOCKETBUFFER);
+        e->intercept = NetScreenDatagram;
     }
     return e;
 }
@@ -297,7 +299,7 @@ void SetHostTimeout(const THostRef &host, int minms, int maxms)
 
 int HostPeers(const THostRef &host)
 {
-    return host ? int(host->links.size()) : 0;
+    return ReplayInt(RS_NET, host ? int(host->links.size()) : 0);
 }
 
 std::string HostDropReason(const THostRef &host)
@@ -315,7 +317,7 @@ std::string HostDropReason(const THostRef &host)
         "the host closed the game",
         "the connection to the host was lost",
     };
-    int r = host ? host->dropreason : DROP_NONE;
+    int r = ReplayInt(RS_NET, host ? host->dropreason : DROP_NONE);
     return r > DROP_NONE && r < DROP_COUNT ? reasons[r] : "";
 }
 

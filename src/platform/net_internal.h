@@ -5,6 +5,7 @@
 #include "platform/net_wire.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,15 +49,33 @@ enum {
 struct TNetLimits {
     uint32_t maxpeerid = 0xffff;            // machine numbers go up to this, then departed ones are reused
     int joinsperaddress = 4;                // peers joined from one address at once
+    int sharedjoins = 2;                    // beyond this many, only while half the slots stay free for others
     int connectspersecond = 8;              // connection attempts from one address per second
     int hello_ms = 4000;                    // a join must sync within this
+    int publish_ms = 10000;                 // and create an object within this
     int packetspersecond = 5000;            // from one peer
     int recordspersecond = 200000;          // from one peer
     size_t peerstrings = 2 << 20;           // string bytes one peer's objects hold on the host
     size_t maxqueued = 8 << 20;             // bytes queued to one peer and not yet acknowledged
     size_t piece = 64 << 10;                // full state sent to a joiner per sync
     size_t piecewhilequeued = 256 << 10;    // no next piece while more than this waits
+    size_t relayrate = 512 << 10;           // bytes a second one peer may send, sustained
+    size_t relayburst = 4 << 20;            // and at once
+    size_t maxrelay = 64 << 20;             // bytes of relayed packets the host holds at most
 };
+
+// Encoded records handed to every link they go to without a copy per link;
+// freed once the last link has them acknowledged.
+struct TShared {
+    std::vector<uint8_t> data;
+    uint32_t origin = 0; // whose records: the owner of the objects, the sender of the messages
+    int channel = 0;
+    std::shared_ptr<size_t> total; // bytes of every shared packet of the host alive
+    TShared(uint32_t from, int chan, std::shared_ptr<size_t> count) : origin(from), channel(chan), total(std::move(count)) {}
+    ~TShared() { *total -= data.size(); }
+    void Seal() { *total += data.size(); } // once filled
+};
+using TSharedRef = std::shared_ptr<TShared>;
 
 struct TNetObject {
     TSlot slots[NET_SLOTS];
@@ -88,6 +107,7 @@ struct TNetLink {
     bool catchingup = true;   // still being sent every live object, piece by piece
     uint64_t cursor = 0;      // objects of seq below this were sent to it
     bool hello = false;       // it synced at least once
+    bool published = false;   // it created an object at least once
     long long joinedms = 0;
     int objects = 0;          // live objects this peer owns here
     size_t strings = 0;       // string bytes in them
@@ -96,7 +116,14 @@ struct TNetLink {
     int cut = DROP_NONE;      // ended this sync for this reason
     long long windowms = 0;   // rate window start
     int packets = 0, records = 0; // in the window
+    double tokens = 0;        // relay budget left (bytes)
+    long long tokensms = 0;   // when it was last filled up
     TQueued *queued = nullptr;
+    // What waits to be handed to ENet for this link, by origin: each sync
+    // the origins take turns, so no sender's backlog holds up another's.
+    std::vector<std::pair<uint32_t, std::deque<TSharedRef>>> pending;
+    size_t pendingbytes = 0;
+    size_t turn = 0;
 };
 
 struct TConnectLog {
@@ -117,7 +144,7 @@ struct TStashed {
 };
 
 struct TRelayMessage {
-    uint32_t dest;
+    uint32_t dest, sender;
     std::vector<uint8_t> record;
 };
 
@@ -156,7 +183,9 @@ struct THost : std::enable_shared_from_this<THost> {
     TNetStats stats;
     // Scratch space reused by every packet so decoding does not allocate.
     TNetPacket packet;
-    std::vector<std::pair<uint32_t, TPacketList>> groups, msggroups; // outgoing records by origin / by destination
+    TGroups groups, msggroups; // outgoing records by origin / by destination
+    std::vector<TSharedRef> shared; // this sync's object records, packed once for every link
+    std::shared_ptr<size_t> sharedbytes = std::make_shared<size_t>(0);
     TPacketList full;
     bool catching = false; // some link is catching up this sync
     std::vector<TRecordRef> refs;
@@ -188,14 +217,29 @@ void NetSendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uint8_t
 
 // Peer policing (net_guard.cpp), on the listening host.
 long long NetNowMs();
+long long NetNowUs();
 void NetAccept(THost &h, ENetPeer *peer, uint32_t version);
 void NetCut(THost &h, TNetLink &l, int reason); // ends the link; its copies close at the end of the receive
 void NetEndCut(THost &h);                       // removes the links cut this sync
 bool NetAdmitPacket(THost &h, TNetLink &l, const struct _ENetPacket *packet, int channel);
 bool NetCountRecords(THost &h, TNetLink &l, size_t records);
+// How many machines' worth one link may carry: a joined machine's only link,
+// to the host, brings every machine's objects; a peer's link brings its own.
+int NetShare(const THost &h);
 void NetCheckIdle(THost &h);
+// ENet's intercept hook: 1 (discard) for a datagram from no known peer that
+// is no connection request either. Counts them in netdiscarded.
+int NetScreenDatagram(ENetHost *host, struct _ENetEvent *event);
+extern unsigned long long netdiscarded;
 void NetFreeId(THost &h, uint32_t id);
-void NetTrackPacket(TNetLink &l, struct _ENetPacket *packet);
+void NetTrackPacket(TNetLink &l, struct _ENetPacket *packet, TSharedRef shared = nullptr);
+bool NetBudget(THost &h, TNetLink &l, size_t bytes); // false once a peer sent more than it may
+// Fan-out (net_fanout.cpp).
+void NetShareGroups(THost &h);
+void NetQueue(TNetLink &l, const TSharedRef &s);
+void NetQueueRelayed(THost &h);
+void NetDrain(THost &h, TNetLink &l);
+void NetCutSlow(THost &h);
 void NetForgetQueue(TNetLink &l);
 size_t NetQueuedBytes(const TNetLink &l);
 

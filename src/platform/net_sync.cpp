@@ -1,12 +1,13 @@
 // SyncHost: take in what the others sent, then send what changed here. The
 // listening host also passes every peer's changes on to the other peers.
 #include "platform/net_internal.h"
+#include "platform/replay_net.h"
 
 #include <enet/enet.h>
 
 #include <algorithm>
 
-enum { CHANNEL_OBJECTS = 0, CHANNEL_MESSAGES = 1 };
+enum { CHANNEL_OBJECTS = 0, CHANNEL_MESSAGES = 1, NET_DRAINUS = 3000 };
 
 void NetSendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uint8_t> &buf)
 {
@@ -43,15 +44,6 @@ static void FlushChunks(THost &h, TNetLink &l, int channel)
     h.outbuf.clear();
 }
 
-static TPacketList &Group(std::vector<std::pair<uint32_t, TPacketList>> &groups, uint32_t key)
-{
-    for (auto &g : groups)
-        if (g.first == key)
-            return g.second;
-    groups.emplace_back(key, TPacketList());
-    return groups.back().second;
-}
-
 static void Stash(THost &h, TNetLink *l, uint32_t from, ENetPacket *packet, int channel)
 {
     if (packet && (!l || !NetAdmitPacket(h, *l, packet, channel))) {
@@ -76,30 +68,48 @@ static void Departed(THost &h, TNetLink &l, uint32_t reason)
     Stash(h, nullptr, id, nullptr, 0);
 }
 
+static void PumpEvent(THost &h, ENetEvent &ev)
+{
+    TNetLink *l = ev.peer ? FindLinkPeer(h, ev.peer) : nullptr;
+    switch (ev.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+        NetAccept(h, ev.peer, ev.data);
+        break;
+    case ENET_EVENT_TYPE_RECEIVE:
+        if (!l)
+            h.stats.dropped++;
+        Stash(h, l, l ? l->id : 0, ev.packet, ev.channelID);
+        break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        if (l)
+            Departed(h, *l, ev.data);
+        break;
+    default:
+        break;
+    }
+}
+
+// Empties the socket every frame, not only until no event comes out: a flood
+// of datagrams that make no event would otherwise fill the socket's buffer
+// and the kernel would drop the players' own. Bounded in time, so the frame
+// goes on under any flood.
 void NetPump(THost &h)
 {
     if (!h.enet)
         return;
+    long long until = NetNowUs() + NET_DRAINUS;
+    unsigned long long discarded = netdiscarded;
     ENetEvent ev;
-    for (int n = 0; n < NET_MAXEVENTS && enet_host_service(h.enet, &ev, 0) > 0; n++) {
-        TNetLink *l = ev.peer ? FindLinkPeer(h, ev.peer) : nullptr;
-        switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT:
-            NetAccept(h, ev.peer, ev.data);
+    for (int n = 0; n < NET_MAXEVENTS;) {
+        uint32_t before = h.enet->totalReceivedPackets;
+        int r = enet_host_service(h.enet, &ev, 0);
+        if (r > 0) {
+            PumpEvent(h, ev);
+            n++;
+        } else if (r < 0 || h.enet->totalReceivedPackets == before || NetNowUs() > until)
             break;
-        case ENET_EVENT_TYPE_RECEIVE:
-            if (!l)
-                h.stats.dropped++;
-            Stash(h, l, l ? l->id : 0, ev.packet, ev.channelID);
-            break;
-        case ENET_EVENT_TYPE_DISCONNECT:
-            if (l)
-                Departed(h, *l, ev.data);
-            break;
-        default:
-            break;
-        }
     }
+    h.stats.discarded += netdiscarded - discarded;
     enet_host_flush(h.enet);
 }
 
@@ -151,7 +161,7 @@ void NetStartSync(THost &h)
 // up, remembers where it landed so it can be passed on to that joiner too.
 template <class Write> static void PutRecord(THost &h, uint32_t origin, uint64_t seq, Write write)
 {
-    TPacketList &g = Group(h.groups, origin);
+    TPacketList &g = h.groups.Get(origin);
     auto &c = g.Next();
     size_t start = c.size();
     write(c);
@@ -217,7 +227,7 @@ static void SendKnown(THost &h, TNetLink &l)
     for (auto &r : h.refs) {
         if (r.seq >= l.cursor || r.origin == l.id)
             continue;
-        const auto &src = Group(h.groups, r.origin).chunks[r.chunk];
+        const auto &src = h.groups.Find(r.origin)->chunks[r.chunk];
         auto &dst = h.full.Next();
         dst.insert(dst.end(), src.begin() + long(r.start), src.begin() + long(r.end));
     }
@@ -258,8 +268,7 @@ static void SendPiece(THost &h, TNetLink &l)
 
 static void SendObjects(THost &h)
 {
-    for (auto &g : h.groups)
-        g.second.Clear();
+    h.groups.Clear();
     h.refs.clear();
     h.catching = false;
     for (auto &l : h.links)
@@ -276,19 +285,21 @@ static void SendObjects(THost &h)
     }
     h.relayclosed.clear();
     Sweep(h);
+    NetShareGroups(h);
     for (auto &l : h.links) {
         if (l.cut)
             continue;
         if (l.catchingup) {
             SendKnown(h, l);
             SendPiece(h, l);
-        } else {
-            for (auto &g : h.groups)
-                if (g.first != l.id) // nobody hears its own changes back
-                    SendChunks(h, l, CHANNEL_OBJECTS, g.second);
+            FlushChunks(h, l, CHANNEL_OBJECTS);
+            continue;
         }
-        FlushChunks(h, l, CHANNEL_OBJECTS);
+        for (auto &s : h.shared)
+            if (s->origin != l.id) // nobody hears its own changes back
+                NetQueue(l, s);
     }
+    h.shared.clear();
 }
 
 static TNetObjectRef CloneMessage(const THost &h, const TNetObject &m)
@@ -304,8 +315,7 @@ static TNetObjectRef CloneMessage(const THost &h, const TNetObject &m)
 
 static void SendMessages(THost &h)
 {
-    for (auto &g : h.msggroups)
-        g.second.Clear();
+    h.msggroups.Clear();
     for (auto &m : h.outbox) {
         TNetObject &t = *m.target;
         if (t.state == OBJ_CLOSED || t.state == OBJ_DISCARDED)
@@ -315,30 +325,18 @@ static void SendMessages(THost &h)
                 h.inbox.push_back(CloneMessage(h, *m.msg));
         } else {
             uint32_t dest = h.mode == HOST_LISTEN ? t.origin : uint32_t(NET_HOSTID);
-            PutObjectRecord(Group(h.msggroups, dest).Next(), REC_MESSAGE, t.origin, t.id, m.msg->slots,
+            PutObjectRecord(h.msggroups.Get(dest).Next(), REC_MESSAGE, t.origin, t.id, m.msg->slots,
                             m.msg->written);
         }
         m.msg->state = OBJ_SENT;
     }
     h.outbox.clear();
-    for (auto &r : h.relaymsgs) {
-        auto &c = Group(h.msggroups, r.dest).Next();
-        c.insert(c.end(), r.record.begin(), r.record.end());
-    }
-    h.relaymsgs.clear();
-    for (auto &l : h.links) {
-        SendChunks(h, l, CHANNEL_MESSAGES, Group(h.msggroups, l.id));
-        FlushChunks(h, l, CHANNEL_MESSAGES);
-    }
-}
-
-// A peer that lets more pile up than it could ever take in is cut off.
-static void CutSlow(THost &h)
-{
+    NetQueueRelayed(h);
     for (auto &l : h.links)
-        if (NetQueuedBytes(l) > h.limits.maxqueued)
-            NetCut(h, l, DROP_SLOW);
-    NetEndCut(h);
+        if (const TPacketList *g = h.msggroups.Find(l.id)) {
+            SendChunks(h, l, CHANNEL_MESSAGES, *g);
+            FlushChunks(h, l, CHANNEL_MESSAGES);
+        }
 }
 
 void NetSend(THost &h)
@@ -347,7 +345,9 @@ void NetSend(THost &h)
     // should not trail it.
     SendMessages(h);
     SendObjects(h);
-    CutSlow(h);
+    for (auto &l : h.links)
+        NetDrain(h, l);
+    NetCutSlow(h);
     if (!h.enet)
         return;
     enet_host_flush(h.enet);
@@ -362,6 +362,8 @@ void SyncHost(const THostRef &host)
     if (!host)
         return;
     NetStartSync(*host);
-    Receive(*host);
+    if (!NetReplayReceive(*host)) // a playback receives what the recording did
+        Receive(*host);
     NetSend(*host);
+    NetReplaySynced();
 }

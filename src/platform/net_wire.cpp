@@ -232,7 +232,61 @@ std::vector<uint8_t> &TPacketList::Next()
     return chunks[used - 1];
 }
 
+enum { NET_KEEPCHUNKS = 4, NET_KEEPLISTS = 40 };
+
 void TPacketList::Clear()
 {
     used = 0;
+    if (chunks.size() > NET_KEEPCHUNKS) {
+        chunks.resize(NET_KEEPCHUNKS);
+        chunks.shrink_to_fit();
+    }
+    for (auto &c : chunks) // one huge record does not pin its room for good
+        if (c.capacity() > 2 * NET_CHUNK)
+            std::vector<uint8_t>().swap(c);
+}
+
+size_t TPacketList::Room() const
+{
+    size_t n = chunks.capacity() * sizeof(chunks[0]);
+    for (auto &c : chunks)
+        n += c.capacity();
+    return n;
+}
+
+TPacketList &TGroups::Get(uint32_t key)
+{
+    auto [it, fresh] = where.try_emplace(key, uint32_t(used));
+    if (!fresh)
+        return lists[it->second].second;
+    if (used == lists.size())
+        lists.emplace_back();
+    lists[used].first = key;
+    return lists[used++].second;
+}
+
+const TPacketList *TGroups::Find(uint32_t key) const
+{
+    auto it = where.find(key);
+    return it == where.end() ? nullptr : &lists[it->second].second;
+}
+
+void TGroups::Clear()
+{
+    for (size_t k = 0; k < used; k++)
+        lists[k].second.Clear();
+    used = 0;
+    where.clear();
+    if (lists.size() > NET_KEEPLISTS) {
+        lists.resize(NET_KEEPLISTS);
+        lists.shrink_to_fit();
+    }
+}
+
+size_t TGroups::Room() const
+{
+    size_t n = lists.capacity() * sizeof(lists[0]) + where.bucket_count() * sizeof(void *);
+    for (auto &l : lists)
+        n += l.second.Room();
+    return n;
 }

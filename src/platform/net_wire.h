@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum { NET_MAXSTRING = 4096, NET_VERSION = 2, NET_CHUNK = 16384, NET_PACKET = 65536 };
@@ -67,6 +68,21 @@ struct TPacketList {
     std::vector<std::vector<uint8_t>> chunks;
     size_t used = 0;
     std::vector<uint8_t> &Next(); // the chunk the next record goes into
-    void Clear();
+    void Clear();                 // keeps the room of a few chunks, frees the rest
     bool Empty() const { return used == 0; }
+    size_t Room() const;          // bytes of capacity held
+};
+
+// This sync's outgoing records, one list per machine (the origin of object
+// records, the destination of messages). Lists are lent afresh every sync,
+// so nothing is kept for a machine that left and a lookup costs the same
+// however many came and went.
+struct TGroups {
+    std::vector<std::pair<uint32_t, TPacketList>> lists; // [0, used): this sync's, in order of first use
+    size_t used = 0;
+    std::unordered_map<uint32_t, uint32_t> where;         // machine -> index in lists
+    TPacketList &Get(uint32_t key);
+    const TPacketList *Find(uint32_t key) const;
+    void Clear();
+    size_t Room() const;
 };

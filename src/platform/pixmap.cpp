@@ -1,6 +1,7 @@
 // Pixmaps: RGB pictures in memory (blue, green, red bytes), screen grabs and
 // PNG screenshots.
 #include "platform/draw_internal.h"
+#include "platform/replay.h"
 
 #include <png.h>
 
@@ -112,7 +113,17 @@ static bool writepng(FILE *f, const TPixmap &p, std::vector<uint8_t> &rgb)
     return true;
 }
 
+static bool savepng(const std::shared_ptr<TPixmap> &p, const std::string &path);
+
+// A playback writes no screenshot: the answer is the one the recording got.
 bool SavePNG(const std::shared_ptr<TPixmap> &p, const std::string &path)
+{
+    if (ReplayMode() == REPLAY_PLAY)
+        return ReplayInt(RS_FILES, 0) != 0;
+    return ReplayInt(RS_FILES, savepng(p, path)) != 0;
+}
+
+static bool savepng(const std::shared_ptr<TPixmap> &p, const std::string &path)
 {
     if (!pixmapok(p.get()))
         return false;

@@ -2,19 +2,19 @@
 
 #include <initializer_list>
 
-// xorshift128+: fast, and the same sequence on every machine for a seed.
-static uint64_t s0 = 0x9E3779B97F4A7C15ull, s1 = 0xBF58476D1CE4E5B9ull;
+static TRandomStream global;
 
-static uint64_t next64()
+// xorshift128+: fast, and the same sequence on every machine for a seed.
+static uint64_t next64(TRandomStream &r)
 {
-    uint64_t x = s0, y = s1;
-    s0 = y;
+    uint64_t x = r.s0, y = r.s1;
+    r.s0 = y;
     x ^= x << 23;
-    s1 = x ^ y ^ (x >> 17) ^ (y >> 26);
-    return s1 + y;
+    r.s1 = x ^ y ^ (x >> 17) ^ (y >> 26);
+    return r.s1 + y;
 }
 
-void SeedRandom(uint32_t seed)
+void TRandomStream::Seed(uint32_t seed)
 {
     // splitmix64 spreads a small seed over the whole state
     uint64_t z = seed + 0x9E3779B97F4A7C15ull;
@@ -29,7 +29,7 @@ void SeedRandom(uint32_t seed)
         s1 = 1;
 }
 
-int RandomInt(int lo, int hi)
+int TRandomStream::Int(int lo, int hi)
 {
     if (hi < lo) {
         int t = lo;
@@ -37,14 +37,25 @@ int RandomInt(int lo, int hi)
         hi = t;
     }
     uint64_t span = uint64_t(int64_t(hi) - int64_t(lo)) + 1;
-    return int(int64_t(lo) + int64_t(next64() % span));
+    return int(int64_t(lo) + int64_t(next64(*this) % span));
 }
 
-float RandomFloat(float lo, float hi)
+float TRandomStream::Float(float lo, float hi)
 {
-    double unit = double(next64() >> 11) * (1.0 / 9007199254740992.0); // [0,1)
+    double unit = double(next64(*this) >> 11) * (1.0 / 9007199254740992.0); // [0,1)
     float v = float(lo + (double(hi) - lo) * unit);
     if (hi > lo && v >= hi)
         v = lo; // rounding to float must not reach hi
     return v;
+}
+
+void SeedRandom(uint32_t seed) { global.Seed(seed); }
+int RandomInt(int lo, int hi) { return global.Int(lo, hi); }
+float RandomFloat(float lo, float hi) { return global.Float(lo, hi); }
+TRandomStream RandomState() { return global; }
+void SetRandomState(const TRandomStream &s)
+{
+    global = s;
+    if (!global.s0 && !global.s1)
+        global.s1 = 1; // xorshift never leaves the all-zero state
 }

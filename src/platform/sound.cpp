@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/embedded.h"
 #include "platform/files.h"
+#include "platform/replay.h"
 #include "platform/sound_internal.h"
 #include "platform/wav.h"
 
@@ -52,8 +53,13 @@ void TChannel::SetRate(float r)
 
 int TChannel::Playing()
 {
-    AudioLock lock;
-    return active ? 1 : 0;
+    int on;
+    {
+        AudioLock lock;
+        on = active ? 1 : 0;
+    }
+    // the audio device decides when a sound ends: part of what a replay keeps
+    return ReplayInt(RS_SOUND, on);
 }
 
 std::shared_ptr<TSound> LoadSoundEffect(const std::string &name, int flags)

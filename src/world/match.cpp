@@ -9,12 +9,14 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "platform/replay.h"
 #include "platform/sound.h"
 #include "players/player.h"
 #include "world/camera.h"
 #include "world/hud.h"
 #include "world/matchhooks.h"
 #include "world/matchsteps.h"
+#include "world/replaymatch.h"
 #include "world/screen.h"
 #include "world/world.h"
 
@@ -22,6 +24,8 @@ TMatch matchstate;
 
 void startmatch()
 {
+    replaymatchstart();
+    TReplayScope replayframe; // the match start is frame 0 of a recording
     boxworld = 0;
     panplayer = std::make_shared<TPlayer>();
     matchstart = Milliseconds();
@@ -55,6 +59,7 @@ void startmatch()
 
 int matchframe()
 {
+    TReplayScope replayframe;
     doubleclickpress();
     mx = PointerX();
     my = PointerY();
@@ -136,6 +141,7 @@ void unlinkmatch()
 
 void endmatch()
 {
+    replaymatchend();
     silencelasers();
     if (localplayer) {
         localplayer->IsDead = 1;

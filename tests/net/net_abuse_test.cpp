@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -242,16 +244,20 @@ TEST(NetAbuse, IdleJoinsDoNotHoldTheSlots)
     NetLimits(s.a).hello_ms = 60000; // none is let go while the slots fill, however slow the machine
     Gang gang;
     for (int k = 0; k < NET_MAXPEERS; k++)
-        ASSERT_NE(gang.Join(s.a, s.port, k / 4, false).id, 0u) << k;
+        ASSERT_NE(gang.Join(s.a, s.port, k / 2, false).id, 0u) << k;
     EXPECT_EQ(gang.Join(s.a, s.port, 100, false).reason, DROP_FULL);
-    EXPECT_EQ(gang.Join(s.a, s.port, 0, false).reason, DROP_ADDRESS) << "four from one address at most";
+    EXPECT_EQ(gang.Join(s.a, s.port, 0, false).reason, DROP_ADDRESS) << "two from one address at most in a full game";
     // Once their time is up the idle ones are let go, and an honest machine gets in.
     NetLimits(s.a).hello_ms = 0;
     ASSERT_TRUE(SyncUntil({s.a}, [&] {
         gang.Pump();
         return gang.Cut(DROP_IDLE) == NET_MAXPEERS;
     }, 3000));
+    // The honest machine says hello on its first sync after the welcome, which
+    // on a slow or loaded machine comes a while later: it gets the usual time.
+    NetLimits(s.a).hello_ms = 60000;
     EXPECT_EQ(JoinHost(s.a, s.honest, s.port), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a slow machine
     SyncEach({s.honest, s.a});
     EXPECT_EQ(HostPeers(s.a), 1);
 }
@@ -329,6 +335,209 @@ TEST(NetAbuse, PacedFullStateEndsConsistent)
     EXPECT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, same, 500));
     EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 400u);
     EXPECT_EQ(HostStats(s.watcher).dropped, 0);
+}
+
+// Machines that join, send their share and leave, again and again, leave
+// nothing behind: no outgoing list, no room held for them.
+TEST(NetAbuse, DepartedMachinesLeaveNothingBehind)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    NetLimits(s.a).connectspersecond = 1000;
+    for (int k = 0; k < 200; k++) {
+        RawClient x;
+        ASSERT_TRUE(x.Join(s.a, s.port, NET_VERSION, Loopback(k % 8).c_str())) << k;
+        std::vector<uint8_t> b;
+        for (uint32_t id = 1; id <= 12; id++) {
+            auto r = CreateRecord(x.id, id, 3, std::string(NET_MAXSTRING, char('a' + k % 26)));
+            b.insert(b.end(), r.begin(), r.end());
+        }
+        x.Send(b);
+        ASSERT_TRUE(SyncUntil({s.a, s.honest, s.watcher}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 13; }, 500)) << k;
+        x.Leave();
+        ASSERT_TRUE(SyncUntil({s.a, s.honest, s.watcher}, [&] { return HostPeers(s.a) == 2; }, 3000)) << k;
+    }
+    EXPECT_EQ(HostDropReason(s.watcher), "");
+    EXPECT_TRUE(s.InStep(2));
+    SyncHost(s.a);
+    EXPECT_LE(s.a->groups.lists.size(), 40u) << "a list for every machine ever seen";
+    EXPECT_LE(s.a->groups.Room() + s.a->msggroups.Room(), size_t(2) << 20) << "room kept for departed machines";
+    EXPECT_LE(s.a->groups.where.size(), 3u);
+}
+
+// Datagrams with no handshake, from anywhere, as fast as a thread sends
+// them: the host drains its socket every frame and throws them away, so
+// the players' own still get through and nobody times out.
+TEST(NetAbuse, GarbageDatagramsDoNotBlindTheHost)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    for (auto &h : {s.a, s.honest, s.watcher})
+        SetHostTimeout(h, 400, 800);
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread garbage([&] {
+        int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in from{}, to{};
+        from.sin_family = to.sin_family = AF_INET;
+        inet_pton(AF_INET, Loopback(0).c_str(), &from.sin_addr);
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        to.sin_port = htons(uint16_t(s.port));
+        bind(fd, (sockaddr *)&from, sizeof from);
+        uint8_t junk[16];
+        for (long k = 0; !stop && k < 20000000; k++) {
+            for (int i = 0; i < 16; i++)
+                junk[i] = uint8_t(k * 31 + i * 7);
+            junk[0] &= 0x0f; // a peer number ENet would look up
+            sendto(fd, junk, sizeof junk, 0, (sockaddr *)&to, sizeof to);
+            sent++;
+        }
+        close(fd);
+    });
+    // 90 frames paced like the game's: the socket fills between two syncs.
+    bool alive = true;
+    for (int f = 1; f <= 90 && alive; f++) {
+        SetInt(s.counter, 1, 10000 + f);
+        SyncEach({s.honest, s.a, s.watcher});
+        alive = HostPeers(s.a) == 2 && HostPeers(s.watcher) == 1 && HostPeers(s.honest) == 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    stop = true;
+    garbage.join();
+    EXPECT_TRUE(alive) << "an honest link timed out under " << sent << " datagrams";
+    EXPECT_GT(HostStats(s.a).discarded, 1000u);
+    EXPECT_TRUE(s.InStep(5));
+}
+
+// Joins that say hello and then only keep the link alive: one address holds
+// few of them while the game has room for others, and a join that publishes
+// nothing is let go with a reason.
+TEST(NetAbuse, SilentJoinsLeaveRoomAndAreLetGo)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).publish_ms = 60000; // none is let go while the slots fill, however slow the machine
+    Gang gang;
+    int in = 0;
+    for (int k = 0; k < NET_MAXPEERS; k++) // 8 addresses, 4 tries each
+        in += gang.Join(s.a, s.port, k / 4).id != 0;
+    EXPECT_LE(in, NET_MAXPEERS * 3 / 4) << "a quarter of the game is left to other addresses at least";
+    EXPECT_EQ(gang.Cut(DROP_ADDRESS), NET_MAXPEERS - in);
+    ASSERT_EQ(JoinHost(s.a, s.honest, s.port), 1) << "an honest machine gets in at once";
+    s.counter = CreateObject(s.honest);
+    SyncUntil({s.honest, s.a}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 1; }, 500);
+    NetLimits(s.a).publish_ms = 0;
+    ASSERT_TRUE(SyncUntil({s.honest, s.a}, [&] {
+        gang.Pump();
+        return gang.Cut(DROP_IDLE) == in;
+    }, 3000));
+    SyncEach({s.honest, s.a});
+    EXPECT_EQ(HostPeers(s.a), 1) << "the one that published stays";
+    EXPECT_EQ(HostDropReason(s.honest), "");
+}
+
+// A link ended this sync no longer takes a slot: the next join gets it.
+TEST(NetAbuse, OnlyLiveLinksFillTheGame)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).joinsperaddress = NET_MAXPEERS;
+    NetLimits(s.a).sharedjoins = NET_MAXPEERS;
+    NetLimits(s.a).connectspersecond = 1000;
+    Gang gang;
+    for (int k = 0; k < NET_MAXPEERS; k++)
+        ASSERT_NE(gang.Join(s.a, s.port, 0).id, 0u) << k;
+    for (int k = 0; k < 3; k++) // as a flood check would; the links go at the end of the sync
+        NetCut(*s.a, s.a->links[size_t(k)], DROP_FLOOD);
+    RawClient late;
+    late.pumponly = true; // no sync meanwhile that would remove them
+    EXPECT_TRUE(late.Join(s.a, s.port, NET_VERSION, Loopback(1).c_str())) << "refused while cut links were not yet removed";
+    EXPECT_EQ(late.reason, 0);
+}
+
+// A peer that sends more than its share is cut, not the machines it floods:
+// over its relay budget, or as the heaviest sender behind a receiver that
+// fell behind. The others stay in step.
+TEST(NetAbuse, TheFlooderIsCutNotItsReceivers)
+{
+    struct Case {
+        const char *name;
+        size_t burst, maxqueued;
+        int watcherevery; // the watcher syncs once in this many rounds
+    };
+    for (Case c : {Case{"over its budget", 256 << 10, 8 << 20, 1}, Case{"behind a slow reader", 4 << 20, 512 << 10, 50}}) {
+        SCOPED_TRACE(c.name);
+        Arena s;
+        ASSERT_TRUE(s.Up());
+        TNetLimits &lim = NetLimits(s.a);
+        lim.relayburst = c.burst;
+        lim.relayrate = 64 << 10;
+        lim.maxqueued = c.maxqueued;
+        auto flooder = CreateHost();
+        ASSERT_EQ(JoinHost(s.a, flooder, s.port), 1);
+        std::vector<TNetObjectRef> big;
+        for (int k = 0; k < 60; k++)
+            big.push_back(CreateObject(flooder));
+        for (int round = 0; round < 400 && HostDropReason(flooder).empty(); round++) {
+            for (auto &o : big) // 240 KB of new strings a sync
+                SetString(o, 3, std::string(NET_MAXSTRING, char('a' + round % 26)));
+            SetInt(s.counter, 1, round);
+            SyncEach({flooder, s.honest, s.a});
+            if (round % c.watcherevery == 0)
+                SyncHost(s.watcher);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        SyncUntil({flooder, s.a}, [&] { return !HostDropReason(flooder).empty(); }, 500);
+        EXPECT_EQ(HostDropReason(flooder), "too much traffic");
+        EXPECT_TRUE(s.InStep(7));
+        EXPECT_EQ(HostDropReason(s.watcher), "");
+        EXPECT_EQ(HostDropReason(s.honest), "");
+    }
+}
+
+// Thirty joins each creating their share at once: what they send is held
+// once, however many links it goes to, handed to each link no faster than it
+// takes it in, and nothing of it stays once they left.
+TEST(NetAbuse, ACrowdsSharesAreHeldOnceAndPaced)
+{
+    Arena s;
+    ASSERT_TRUE(s.Up());
+    Gang gang;
+    size_t sent = 0;
+    for (int k = 0; k < 30; k++) {
+        RawClient &x = gang.Join(s.a, s.port, k % 8);
+        if (!x.id)
+            continue;
+        std::vector<uint8_t> b;
+        for (uint32_t id = 1; id <= 256; id++) {
+            auto r = CreateRecord(x.id, id, 3, std::string(1000, char('a' + k % 26)));
+            b.insert(b.end(), r.begin(), r.end());
+            if (b.size() > 30000) {
+                x.Send(b);
+                sent += b.size();
+                b.clear();
+            }
+        }
+        x.Send(b);
+        sent += b.size();
+    }
+    size_t held = 0, queued = 0;
+    auto watch = [&] {
+        gang.Pump();
+        held = std::max(held, *s.a->sharedbytes);
+        for (auto &l : s.a->links)
+            queued = std::max(queued, NetQueuedBytes(l));
+    };
+    for (int v = 10; v < 20; v++)
+        ASSERT_TRUE(s.InStep(v, watch)) << v;
+    EXPECT_LE(held, sent + sent / 10) << "one copy of what they sent, not one per link";
+    EXPECT_LE(queued, NetLimits(s.a).piecewhilequeued + 2 * NET_PACKET) << "handed to ENet as fast as taken in";
+    for (auto &r : gang.raw)
+        r->Leave();
+    ASSERT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, [&] { return HostPeers(s.a) == 2 && *s.a->sharedbytes == 0; }, 5000));
+    for (auto &l : s.a->links)
+        EXPECT_EQ(l.pendingbytes, 0u);
+    EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 1u);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> v)
@@ -152,6 +154,51 @@ TEST(NetHostile, PeerOverItsObjectQuotaIsCutOff)
     SyncHost(h);
     EXPECT_EQ(HostPeers(h), 1);
     EXPECT_EQ(HostObjects(h, HOSTOBJ_ALL).size(), 1u) << "the offender's objects close; the honest one stays";
+}
+
+// A joined machine holds its host to the limits of every machine the host
+// may carry: past them the link ends with the reason, and the copies close.
+TEST(NetHostile, HostOverTheLimitsOfAllItsMachinesIsLeft)
+{
+    struct Case {
+        const char *name;
+        int reason;
+        std::function<void(TNetLimits &)> shrink;
+        std::function<std::vector<uint8_t>(uint32_t k)> packet; // the k-th packet from the host
+    };
+    std::vector<Case> cases = {
+        {"string bytes", DROP_QUOTA, [](TNetLimits &l) { l.peerstrings = 16 << 10; },
+         [](uint32_t k) { return CreateRecord(3 + k % 7, 1 + k, 2, std::string(NET_MAXSTRING, 'x')); }},
+        {"records", DROP_FLOOD, [](TNetLimits &l) { l.recordspersecond = 10; },
+         [](uint32_t k) { return k == 0 ? CreateRecord(3, 1, 0, "") : UpdateRecord(3, 1, 0, int(k)); }},
+        {"packets", DROP_FLOOD, [](TNetLimits &l) { l.packetspersecond = 10; },
+         [](uint32_t k) { return CreateRecord(3, 1 + k, 0, ""); }},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto h = NetFakeHost(HOST_PEER, 2);
+        NetFakeLink(h, NET_HOSTID);
+        c.shrink(NetLimits(h));
+        int applied = 0;
+        uint32_t k = 0;
+        for (; k < 2000 && HostDropReason(h).empty(); k++) {
+            auto b = c.packet(k);
+            if (c.reason == DROP_FLOOD && std::string(c.name) == "packets") {
+                // through the stash, as ENet hands packets over
+                ENetPacket *pk = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
+                if (NetAdmitPacket(*h, h->links[0], pk, 0))
+                    applied += NetHandlePacket(*h, NET_HOSTID, b.data(), b.size());
+                enet_packet_destroy(pk);
+            } else
+                applied += NetHandlePacket(*h, NET_HOSTID, b.data(), b.size());
+        }
+        EXPECT_GT(applied, 0) << "within the limits the host is heard";
+        EXPECT_LT(k, 2000u);
+        EXPECT_EQ(h->dropreason, c.reason);
+        SyncHost(h);
+        EXPECT_EQ(HostPeers(h), 0);
+        EXPECT_TRUE(HostObjects(h, HOSTOBJ_ALL).empty()) << "the copies close with the link";
+    }
 }
 
 } // namespace

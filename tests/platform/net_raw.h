@@ -15,6 +15,7 @@ struct RawClient {
     uint32_t id = 0;
 
     int reason = 0; // why the host ended the link (DROP_...), once it did
+    bool pumponly = false; // Join services the host's socket only, not a whole sync
 
     // Connects from `from` (a loopback address) while servicing `server`
     // from this thread, bounded; then says hello as a peer's first sync does.
@@ -30,7 +31,10 @@ struct RawClient {
         a.port = uint16_t(port);
         peer = enet ? enet_host_connect(enet, &a, 2, version) : nullptr;
         for (int i = 0; peer && i < 300 && !id && !reason; i++) {
-            SyncHost(server);
+            if (pumponly)
+                NetPump(*server);
+            else
+                SyncHost(server);
             ENetEvent ev;
             while (!id && enet_host_service(enet, &ev, 1) > 0)
                 if (ev.type == ENET_EVENT_TYPE_DISCONNECT)

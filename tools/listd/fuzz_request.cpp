@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
     }
     TListdAnswer a = listdanswer(st, target, "127.0.0.1", 1000);
-    if (a.status == 200 && a.body.find('<') != std::string::npos)
+    // no list line may pass for the HTML error lines a game skips
+    if (a.status == 200 && (a.body[0] == '<' || a.body.find("\n<") != std::string::npos))
         abort();
     return 0;
 }

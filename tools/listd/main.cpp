@@ -2,10 +2,10 @@
 // looking for a game download. See README.md "The server list".
 #include <csignal>
 #include <cstdio>
-#include <httplib.h>
 #include <pthread.h>
-#include <thread>
+#include <sys/resource.h>
 
+#include "options.h"
 #include "server.h"
 
 int main(int argc, char **argv)
@@ -22,28 +22,31 @@ int main(int argc, char **argv)
         fprintf(stderr, "vexidor-listd: %s\n", err.c_str());
         return 1;
     }
-    // The server threads never see SIGINT/SIGTERM; this thread waits for them.
+    // Every descriptor the system grants: idle strangers cost one each.
+    rlimit fds;
+    if (getrlimit(RLIMIT_NOFILE, &fds) == 0 && fds.rlim_cur < fds.rlim_max) {
+        fds.rlim_cur = fds.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &fds);
+    }
+    // The server thread never sees SIGINT/SIGTERM; this thread waits for them.
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
-    httplib::Server srv;
-    listdsetup(srv, st);
-    if (!srv.bind_to_port(cfg.bind, cfg.port)) {
-        fprintf(stderr, "vexidor-listd: cannot listen on %s:%d\n", cfg.bind.c_str(), cfg.port);
+    TListdServer *srv = listdstart(st, cfg.bind, cfg.port, TListdLimits(), err);
+    if (!srv) {
+        fprintf(stderr, "vexidor-listd: %s\n", err.c_str());
         listdclose(st);
         return 1;
     }
     printf("vexidor-listd: listening on %s:%d, entries in %s, expiry %d s\n", cfg.bind.c_str(), cfg.port,
            cfg.db.c_str(), cfg.expiry);
     fflush(stdout);
-    std::thread serve([&srv] { srv.listen_after_bind(); });
     int sig = 0;
     sigwait(&stop, &sig);
-    srv.stop();
-    serve.join();
+    listdstop(srv);
     listdclose(st);
     return 0;
 }

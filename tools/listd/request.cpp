@@ -4,17 +4,57 @@
 
 static const char LISTD_PATH[] = "/voda/voda.php";
 
+// The length of the character at v[i] when it is one a field may hold: a
+// printable ASCII one, or U+00A0-U+00FF in UTF-8 (C2 A0-BF, C3 80-BF); 0 if not.
+static int fieldchar(const std::string &v, size_t i)
+{
+    unsigned char c = v[i], next = i + 1 < v.size() ? v[i + 1] : 0;
+    if (c > ' ' && c < 127)
+        return strchr("&%\"'", c) ? 0 : 1;
+    if (c == 0xc2 && next >= 0xa0 && next <= 0xbf)
+        return 2;
+    if (c == 0xc3 && next >= 0x80 && next <= 0xbf)
+        return 2;
+    return 0;
+}
+
 int listdfield(const std::string &v)
 {
-    if (v.empty() || v.size() > LISTD_FIELDMAX)
+    if (v.empty() || v[0] == '<')
         return 0;
-    for (unsigned char c : v) {
-        if (c <= ' ' || c >= 127)
+    int count = 0;
+    for (size_t i = 0; i < v.size(); count++) {
+        int n = fieldchar(v, i);
+        if (!n || count >= LISTD_FIELDMAX)
             return 0;
-        if (strchr("<>&%\"'", c))
-            return 0;
+        i += n;
     }
     return 1;
+}
+
+static int hexdigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(c | 0x20);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+int listdvalue(const std::string &raw, std::string &v)
+{
+    v.clear();
+    for (size_t i = 0; i < raw.size(); i++) {
+        if (raw[i] != '%') {
+            v += raw[i];
+            continue;
+        }
+        int hi = i + 2 < raw.size() ? hexdigit(raw[i + 1]) : -1, lo = hi >= 0 ? hexdigit(raw[i + 2]) : -1;
+        if (lo < 0 || hi < 8) // only bytes of UTF-8 sequences are escaped
+            return 0;
+        v += char(hi * 16 + lo);
+        i += 2;
+    }
+    return listdfield(v);
 }
 
 static int optcode(const std::string &v)
@@ -44,10 +84,7 @@ static int takepair(const std::string &pair, TListdQuery &q, int &seen)
         q.opt = optcode(value);
         return q.opt ? 0 : 400;
     }
-    if (!listdfield(value))
-        return 400;
-    (bit == 2 ? q.game : q.server) = value;
-    return 0;
+    return listdvalue(value, bit == 2 ? q.game : q.server) ? 0 : 400;
 }
 
 int listdparse(const std::string &target, TListdQuery &q)

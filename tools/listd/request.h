@@ -11,11 +11,16 @@ struct TListdQuery {
     std::string game, server; // "" when absent
 };
 
-// 1 for a value we store and hand out again: 1-64 printable ASCII characters
-// without space, quotes, <, >, & or % (so a value never needs escaping in the
-// list, in HTML or in a query; "+" is taken literally).
+// 1 for a value we store and hand out again, in UTF-8: 1-64 characters of
+// printable Latin-1 (the names the game's text boxes take) without space,
+// quotes, & or % (so a value never needs escaping in a query; "+" is taken
+// literally), and not starting with "<" (a list line starting so is skipped
+// by the game as an HTML error line).
 int listdfield(const std::string &v);
+// A value of a query as it came to its stored form: characters above ASCII
+// may come as UTF-8, raw or percent-escaped ("J%C3%B6rg"); nothing else is
+// percent-decoded. 0 when the result is no field.
+int listdvalue(const std::string &raw, std::string &v);
 // Parses a request target "/voda/voda.php?opt=...&game=...&server=...".
-// Values are taken as they stand: nothing is percent-decoded. Returns 0 with
-// the query filled, or the HTTP status to refuse the request with.
+// Returns 0 with the query filled, or the HTTP status to refuse it with.
 int listdparse(const std::string &target, TListdQuery &q);

@@ -1,109 +1,191 @@
 #include "server.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <ctime>
-#include <httplib.h>
+
+#include "address.h"
 
 static long long wallclock() { return (long long)time(nullptr); }
 long long (*listdnow)() = wallclock;
 
-static const char USAGE[] = "usage: vexidor-listd [--port N] [--bind ADDR] [--db FILE] [--expiry SECONDS]";
+struct TListdServer {
+    MHD_Daemon *daemon = nullptr;
+    TListdStore *st = nullptr;
+    int port = 0;
+};
 
-// A whole decimal number within [lo, hi], or 0.
-static int number(const char *s, long lo, long hi, int &out)
+// Each connection keeps the raw target of its request (the library splits
+// and unescapes its own copy; the query is parsed as it was sent) and
+// whether the request was seen once already.
+struct TListdRequest {
+    std::string target;
+    int seen = 0;
+};
+
+static void connectionnote(void *, MHD_Connection *, void **context, MHD_ConnectionNotificationCode code)
 {
-    char *end = nullptr;
-    if (!*s || *s == '-' || *s == '+' || *s == ' ')
-        return 0;
-    long v = strtol(s, &end, 10);
-    if (*end || v < lo || v > hi)
-        return 0;
-    out = (int)v;
-    return 1;
+    if (code == MHD_CONNECTION_NOTIFY_STARTED)
+        *context = new TListdRequest;
+    else {
+        delete (TListdRequest *)*context;
+        *context = nullptr;
+    }
 }
 
-int listdoptions(int argc, char **argv, TListdConfig &cfg, std::string &err)
+static void *keeptarget(void *, const char *uri, MHD_Connection *c)
 {
-    for (int i = 1; i < argc; i++) {
-        std::string opt = argv[i];
-        if (opt == "--help" || opt == "-h") {
-            err = USAGE;
-            return 1;
-        }
-        if (opt != "--port" && opt != "--bind" && opt != "--db" && opt != "--expiry") {
-            err = "unknown option " + opt + "\n" + USAGE;
-            return 2;
-        }
-        if (i + 1 >= argc || !*argv[i + 1]) {
-            err = opt + " needs a value\n" + USAGE;
-            return 2;
-        }
-        const char *v = argv[++i];
-        int ok = 1;
-        if (opt == "--port")
-            ok = number(v, 1, 65535, cfg.port);
-        else if (opt == "--expiry")
-            ok = number(v, 1, 7 * 24 * 3600, cfg.expiry);
-        else if (opt == "--bind")
-            cfg.bind = v;
-        else
-            cfg.db = v;
-        if (!ok) {
-            err = "bad value for " + opt + ": " + v + "\n" + USAGE;
-            return 2;
+    const MHD_ConnectionInfo *info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    TListdRequest *r = info ? (TListdRequest *)info->socket_context : nullptr;
+    if (r) {
+        r->target = uri;
+        r->seen = 0;
+    }
+    return r;
+}
+
+static MHD_Result addsize(void *cls, MHD_ValueKind, const char *key, const char *value)
+{
+    *(size_t *)cls += strlen(key) + (value ? strlen(value) : 0) + 4;
+    return MHD_YES;
+}
+
+static int tokenchar(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Status and body for one request: the method, the raw target and the
+// request's size on the wire, near enough to refuse big ones.
+static TListdAnswer front(TListdStore *st, const std::string &method, const std::string &target, size_t size,
+                          const std::string &address)
+{
+    TListdAnswer a;
+    a.body = "bad request\n";
+    if (method.empty() || !std::all_of(method.begin(), method.end(), tokenchar))
+        a.status = 400;
+    else if (size > LISTD_REQUESTMAX)
+        a.status = target.size() > LISTD_REQUESTMAX ? 414 : 431, a.body = "request too large\n";
+    else if (method != "GET")
+        a.status = 405, a.body = "only GET\n";
+    else
+        a = listdanswer(st, target, address, listdnow());
+    return a;
+}
+
+static MHD_Result reply(MHD_Connection *c, const TListdAnswer &a)
+{
+    MHD_Response *r = MHD_create_response_from_buffer(a.body.size(), (void *)a.body.data(), MHD_RESPMEM_MUST_COPY);
+    if (!r)
+        return MHD_NO;
+    MHD_add_response_header(r, "Content-Type", "text/plain; charset=utf-8");
+    MHD_add_response_header(r, "X-Content-Type-Options", "nosniff");
+    MHD_Result ok = MHD_queue_response(c, a.status, r);
+    MHD_destroy_response(r);
+    return ok;
+}
+
+static int hasbody(MHD_Connection *c)
+{
+    return MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH) ||
+           MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+}
+
+// Called once the headers are in, and again once the request is whole. A
+// request with a body is answered at once and its body never read (the
+// library then closes the connection); others at the second call, which
+// keeps the connection open for the next request.
+static MHD_Result onrequest(void *cls, MHD_Connection *c, const char *, const char *method, const char *version,
+                            const char *, size_t *uploadsize, void **request)
+{
+    TListdServer *srv = (TListdServer *)cls;
+    TListdRequest *r = (TListdRequest *)*request;
+    if (!r || *uploadsize)
+        return MHD_NO;
+    if (!r->seen++ && !hasbody(c))
+        return MHD_YES;
+    size_t size = strlen(method) + r->target.size() + strlen(version) + 4;
+    MHD_get_connection_values(c, MHD_HEADER_KIND, addsize, &size);
+    const MHD_ConnectionInfo *info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    std::string address = listdaddress(info ? info->client_addr : nullptr);
+    return reply(c, front(srv->st, method, r->target, size, address));
+}
+
+// A listening socket on bind:port, both IPv4 and IPv6 on an IPv6 address;
+// -1 and a message when it cannot be had.
+static int listenon(const std::string &bind, int port, std::string &err)
+{
+    addrinfo hints{}, *found = nullptr;
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    std::string service = std::to_string(port);
+    int fd = -1;
+    if (getaddrinfo(bind.c_str(), service.c_str(), &hints, &found) == 0 && found) {
+        fd = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        int one = 1, zero = 0;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        if (found->ai_family == AF_INET6)
+            setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &zero, sizeof zero);
+        if (fd >= 0 && (::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || listen(fd, 1024) != 0)) {
+            close(fd);
+            fd = -1;
         }
     }
-    return 0;
+    if (found)
+        freeaddrinfo(found);
+    if (fd < 0)
+        err = "cannot listen on " + bind + ":" + std::to_string(port);
+    return fd;
 }
 
-std::string listdaddress(const std::string &remote)
+// As many connections as descriptors allow, with some left for the store.
+static unsigned connectionlimit()
 {
-    if (remote.rfind("::ffff:", 0) == 0 && remote.find('.') != std::string::npos)
-        return remote.substr(7);
-    return remote;
+    rlimit fds{};
+    getrlimit(RLIMIT_NOFILE, &fds);
+    rlim_t room = fds.rlim_cur > 64 ? fds.rlim_cur - 32 : 32;
+    return (unsigned)std::min<rlim_t>(room, LISTD_CONNECTIONS);
 }
 
-// What the request occupied on the wire, near enough to refuse big ones.
-static size_t requestsize(const httplib::Request &req)
+TListdServer *listdstart(TListdStore *st, const std::string &bind, int port, const TListdLimits &limits,
+                         std::string &err)
 {
-    size_t n = req.method.size() + req.target.size() + req.version.size() + 4;
-    for (auto &h : req.headers)
-        n += h.first.size() + h.second.size() + 4;
-    return n;
+    int fd = listenon(bind, port, err);
+    if (fd < 0)
+        return nullptr;
+    TListdServer *srv = new TListdServer;
+    srv->st = st;
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    getsockname(fd, (sockaddr *)&a, &len);
+    srv->port = ntohs(a.ss_family == AF_INET6 ? ((sockaddr_in6 *)&a)->sin6_port : ((sockaddr_in *)&a)->sin_port);
+    srv->daemon = MHD_start_daemon(
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, onrequest, srv, MHD_OPTION_LISTEN_SOCKET,
+        fd, MHD_OPTION_CONNECTION_MEMORY_LIMIT, (size_t)LISTD_MEMORY, MHD_OPTION_CONNECTION_TIMEOUT,
+        (unsigned)limits.timeout, MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.perip, MHD_OPTION_CONNECTION_LIMIT,
+        connectionlimit(), MHD_OPTION_NOTIFY_CONNECTION, connectionnote, nullptr, MHD_OPTION_URI_LOG_CALLBACK,
+        keeptarget, nullptr, MHD_OPTION_END);
+    if (!srv->daemon) {
+        close(fd);
+        delete srv;
+        err = "cannot start the HTTP service on " + bind + ":" + std::to_string(port);
+        return nullptr;
+    }
+    return srv;
 }
 
-static void reply(httplib::Response &res, int status, const std::string &body)
-{
-    res.status = status;
-    res.set_content(body, "text/plain; charset=us-ascii");
-}
+int listdport(const TListdServer *srv) { return srv ? srv->port : 0; }
 
-void listdsetup(httplib::Server &srv, TListdStore *st)
+void listdstop(TListdServer *srv)
 {
-    srv.set_tcp_nodelay(true); // answers are one small write: no waiting for ACKs
-    srv.set_read_timeout(5, 0);
-    srv.set_write_timeout(5, 0);
-    srv.set_keep_alive_timeout(5);
-    srv.set_keep_alive_max_count(100);
-    srv.set_payload_max_length(LISTD_REQUESTMAX);
-    srv.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
-        if (requestsize(req) > LISTD_REQUESTMAX) {
-            reply(res, req.target.size() > LISTD_REQUESTMAX ? 414 : 431, "request too large\n");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (req.method != "GET") {
-            reply(res, 405, "only GET\n");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    // Every path goes through the one parser, which also refuses the others.
-    srv.Get(".*", [st](const httplib::Request &req, httplib::Response &res) {
-        TListdAnswer a = listdanswer(st, req.target, listdaddress(req.remote_addr), listdnow());
-        reply(res, a.status, a.body);
-    });
-    srv.set_error_handler([](const httplib::Request &, httplib::Response &res) {
-        if (res.body.empty())
-            res.set_content("error\n", "text/plain; charset=us-ascii");
-    });
+    if (!srv)
+        return;
+    MHD_stop_daemon(srv->daemon);
+    delete srv;
 }

@@ -1,25 +1,34 @@
-// vexidor-listd's command line and HTTP front: one GET route, request size
-// and read time bounded, every answer plain text.
+// vexidor-listd's HTTP front on libmicrohttpd: one event-driven thread, one
+// query form, every answer plain text. What a stranger can hold is bounded:
+// bytes per connection, seconds of silence, connections per address and in
+// all; nothing (byte ranges, compression) turns a small request into a large
+// answer.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "store.h"
 
-namespace httplib { class Server; }
-
-struct TListdConfig {
-    std::string bind = "0.0.0.0";
-    int port = 80;
-    std::string db = "listd.db";
-    int expiry = LISTD_EXPIRY;
+enum {
+    LISTD_TIMEOUT = 5,           // seconds a connection may stay silent
+    LISTD_MEMORY = 16 * 1024,    // bytes of request a connection may hold
+    LISTD_PERIP = 16,            // connections at once from one address
+    LISTD_CONNECTIONS = 16384    // connections at once in all (fewer when descriptors are short)
 };
 
-// 0 with the configuration filled, 1 when only help was asked for, 2 with a
-// message on a bad command line.
-int listdoptions(int argc, char **argv, TListdConfig &cfg, std::string &err);
+struct TListdLimits {
+    int timeout = LISTD_TIMEOUT;
+    unsigned perip = LISTD_PERIP;
+};
+
+struct TListdServer;
+
 // The clock entries are stamped with, in seconds; tests replace it.
 extern long long (*listdnow)();
-// Routes, limits and timeouts of the service on `srv`, answering from `st`.
-void listdsetup(httplib::Server &srv, TListdStore *st);
-// The connection's address as stored: IPv4 mapped into IPv6 is unwrapped.
-std::string listdaddress(const std::string &remote);
+// Listens on bind:port (port 0: any free one) and serves from `st` on a
+// thread of its own; null and a message when it cannot.
+TListdServer *listdstart(TListdStore *st, const std::string &bind, int port, const TListdLimits &limits,
+                         std::string &err);
+int listdport(const TListdServer *srv);
+// Stops serving, closing every connection.
+void listdstop(TListdServer *srv);

@@ -3,13 +3,16 @@
 #include <mutex>
 #include <sqlite3.h>
 
+#include "address.h"
+
 enum {
-    Q_PURGE, Q_COUNTADDR, Q_COUNTALL, Q_EXISTS, Q_UPSERT, Q_REMOVE, Q_LISTALL, Q_LISTGAME, Q_COUNT
+    Q_PURGE, Q_COUNTADDR, Q_COUNTNET, Q_COUNTALL, Q_EXISTS, Q_UPSERT, Q_REMOVE, Q_LISTALL, Q_LISTGAME, Q_COUNT
 };
 
 static const char *queries[Q_COUNT] = {
     "DELETE FROM entries WHERE seen < ?1",
     "SELECT COUNT(*) FROM entries WHERE address = ?1",
+    "SELECT COUNT(*) FROM entrynet WHERE network = ?1",
     "SELECT COUNT(*) FROM entries",
     "SELECT 1 FROM entries WHERE address = ?1 AND game = ?2",
     "INSERT INTO entries (address, game, server, seen) VALUES (?1, ?2, ?3, ?4) "
@@ -28,6 +31,18 @@ static const char SCHEMA[] =
     " UNIQUE (address, game));"
     "CREATE INDEX IF NOT EXISTS entries_seen ON entries (seen);";
 
+// The network of every entry, kept beside the file for this connection only
+// (the file stays as it was, readable and writable without our functions)
+// so the per-network cap is an index look-up, not a pass over the list.
+static const char NETWORKS[] =
+    "CREATE TEMP TABLE entrynet (id INTEGER PRIMARY KEY, network TEXT NOT NULL);"
+    "CREATE INDEX temp.entrynet_network ON entrynet (network);"
+    "INSERT INTO entrynet SELECT id, network(address) FROM main.entries;"
+    "CREATE TEMP TRIGGER entrynet_add AFTER INSERT ON main.entries BEGIN"
+    " INSERT OR REPLACE INTO entrynet VALUES (new.id, network(new.address)); END;"
+    "CREATE TEMP TRIGGER entrynet_drop AFTER DELETE ON main.entries BEGIN"
+    " DELETE FROM entrynet WHERE id = old.id; END;";
+
 struct TListdStore {
     sqlite3 *db = nullptr;
     sqlite3_stmt *q[Q_COUNT] = {};
@@ -45,6 +60,14 @@ void listdclose(TListdStore *st)
     delete st;
 }
 
+// network(address) in SQL, for the table above.
+static void networkof(sqlite3_context *ctx, int, sqlite3_value **args)
+{
+    const unsigned char *a = sqlite3_value_text(args[0]);
+    std::string net = listdnetwork(a ? (const char *)a : "");
+    sqlite3_result_text(ctx, net.data(), (int)net.size(), SQLITE_TRANSIENT);
+}
+
 TListdStore *listdopen(const std::string &path, int expiry, std::string &err)
 {
     TListdStore *st = new TListdStore;
@@ -53,7 +76,12 @@ TListdStore *listdopen(const std::string &path, int expiry, std::string &err)
     if (rc == SQLITE_OK)
         rc = sqlite3_busy_timeout(st->db, 2000);
     if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(st->db, "network", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, networkof,
+                                     nullptr, nullptr);
+    if (rc == SQLITE_OK)
         rc = sqlite3_exec(st->db, SCHEMA, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(st->db, NETWORKS, nullptr, nullptr, nullptr);
     for (int i = 0; i < Q_COUNT && rc == SQLITE_OK; i++)
         rc = sqlite3_prepare_v2(st->db, queries[i], -1, &st->q[i], nullptr);
     if (rc != SQLITE_OK) {
@@ -128,9 +156,10 @@ static TListdAnswer announce(TListdStore *st, const TListdQuery &q, const std::s
         return answer(500, "");
     if (!known) {
         long long mine = single(st, Q_COUNTADDR, address), all = single(st, Q_COUNTALL);
-        if (mine < 0 || all < 0)
+        long long near = single(st, Q_COUNTNET, listdnetwork(address));
+        if (mine < 0 || near < 0 || all < 0)
             return answer(500, "");
-        if (mine >= LISTD_PERADDRESS || all >= LISTD_TOTAL)
+        if (mine >= LISTD_PERADDRESS || near >= LISTD_PERNETWORK || all >= LISTD_TOTAL)
             return answer(429, "too many games\n");
     }
     if (!exec(st, Q_UPSERT, address, q.game, q.server, now))

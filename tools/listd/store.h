@@ -1,12 +1,13 @@
 // The list of announced games, kept in SQLite so a restart loses nothing.
-// One entry per (connection address, game); an entry not refreshed within
-// the expiry is dropped. Every call is safe from any server thread.
+// One entry per (connection address, game); an address may hold 4, its
+// network (/24, /48) 64, the list 10 000. An entry not refreshed within the
+// expiry is dropped. Every call is safe from any server thread.
 #pragma once
 #include <string>
 
 #include "request.h"
 
-enum { LISTD_PERADDRESS = 4, LISTD_TOTAL = 10000, LISTD_EXPIRY = 130 };
+enum { LISTD_PERADDRESS = 4, LISTD_PERNETWORK = 64, LISTD_TOTAL = 10000, LISTD_EXPIRY = 130 };
 
 struct TListdStore;
 

@@ -94,6 +94,10 @@ static bool option(const std::string &name, const std::string &value, TSimArgs &
         return teamlist(value, a, error);
     if (name == "--join")
         return joinaddress(value, a, error);
+    if (name == "--replay" || name == "--record") {
+        (name == "--replay" ? a.replay : a.record) = value;
+        return !value.empty() || (error = "empty file name for " + name, false);
+    }
     struct {
         const char *name;
         long long lo, hi;
@@ -140,6 +144,18 @@ static bool option(const std::string &name, const std::string &value, TSimArgs &
 
 static bool consistent(TSimArgs &a, std::string &error)
 {
+    if (a.verify && a.replay.empty()) {
+        error = "--verify checks a --replay";
+        return false;
+    }
+    if (!a.replay.empty() && (!a.record.empty() || a.hostport || !a.joinaddr.empty() || a.games > 1)) {
+        error = "--replay plays one recording: no --record, --host, --join or --games with it";
+        return false;
+    }
+    if (!a.record.empty() && a.games > 1) {
+        error = "--record records one match: no --games with it";
+        return false;
+    }
     int net = a.hostport || !a.joinaddr.empty();
     if (a.difs.empty())
         a.difs = net ? std::vector<int>{3} : std::vector<int>{3, 3};
@@ -184,6 +200,10 @@ bool parseargs(int argc, char **argv, TSimArgs &a, std::string &error)
         }
         if (name == "--quiet") {
             a.progress = 0;
+            continue;
+        }
+        if (name == "--verify") {
+            a.verify = 1;
             continue;
         }
         if (i + 1 >= argc) {

@@ -21,6 +21,9 @@ struct TSimArgs {
     int killafter = 0;        // testing aid: exit hard after this many frames
     int rssevery = 0;         // print resident memory every this many frames
     int progress = 1;
+    std::string replay;       // --replay FILE: play a recording instead
+    int verify = 0;           // --verify: exit 1 when the playback diverges
+    std::string record;       // --record FILE: record the match
 };
 
 // Fills `a` from argv; on a bad argument returns false with one line in `error`.

@@ -8,12 +8,15 @@
 
 #include "app/startup.h"
 #include "platform/files.h"
+#include "world/replaymatch.h"
 #include "sim.h"
 
 static const char *usage =
     "usage: vexidor-sim [--map NAME|FILE[,NAME...]] [--players hard,normal,easy,ammaser,random,...]\n"
     "                   [--teams 1,2,...] [--frames N] [--seed S] [--games N] [--workers 1|2] [--json]\n"
-    "                   [--host PORT | --join ADDR:PORT] [--speed X] [--rss-every FRAMES] [--quiet]";
+    "                   [--host PORT | --join ADDR:PORT] [--speed X] [--rss-every FRAMES] [--quiet]\n"
+    "                   [--record FILE]\n"
+    "       vexidor-sim --replay FILE [--verify] [--json] [--quiet]";
 
 static int refuse(const std::string &why)
 {
@@ -53,7 +56,18 @@ int main(int argc, char **argv)
     }
     if (!parseargs(argc, argv, a, error))
         return refuse(error);
+    // the scratch folder is the working folder from here on
+    for (std::string *path : {&a.replay, &a.record})
+        if (!path->empty() && (*path)[0] != '/')
+            *path = CurrentFolder() + "/" + *path;
+    replayrecordpath = a.record;
     registerembeddedfiles(); // the shipped maps, before the slower start-up
+    if (!a.replay.empty()) {
+        if (!enterscratch())
+            return refuse("cannot make a scratch folder in /tmp");
+        simstartup();
+        return simreplay(a);
+    }
     std::vector<std::string> maps = splitlist(a.map);
     std::vector<std::vector<uint8_t>> bytes(maps.size());
     for (size_t i = 0; i < maps.size(); i++) {

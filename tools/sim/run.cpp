@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/net.h"
+#include "platform/replay.h"
 #include "players/player.h"
 #include "sim.h"
 #include "units/path.h"
@@ -167,6 +168,8 @@ TSimResult runsimmatch(const TSimArgs &a, const std::string &map, unsigned seed,
     startmatch();
     int start = matchstart;
     int seenpeer = 0;
+    // a playback ends with its recording, not when one team is left
+    bool replaying = ReplayMode() == REPLAY_PLAY;
     for (r.frames = 0; r.frames < a.frames;) {
         if (a.speed > 0) {
             double due = double(r.frames) / 60.0 / a.speed;
@@ -217,7 +220,12 @@ TSimResult runsimmatch(const TSimArgs &a, const std::string &map, unsigned seed,
         }
         int teams;
         std::string key = lastteam(teams);
-        if (teams <= 1 && (!net || seenpeer)) {
+        if (replaying) {
+            if (ReplayPlayState() != PLAY_ON) {
+                finish(r, teams <= 1 ? key : "");
+                break;
+            }
+        } else if (teams <= 1 && (!net || seenpeer)) {
             finish(r, key);
             break;
         }

@@ -100,6 +100,9 @@ void simlobby(const TSimArgs &a, const std::string &map, const std::vector<uint8
     myr = myg = myb = 128;
     enterlobby();
     loadmapbytes(map, bytes);
+    // the name a recording of the match carries
+    chosenmap = std::make_shared<tfile>();
+    chosenmap->name = map;
     // The local user watches, as a spectator of the lobby does.
     spectating = 1;
     SetInt(localplayer->obj, LS_SPECTATOR, 1);

@@ -66,5 +66,8 @@ std::string resultjson(const TSimResult &r);
 int tournament(const TSimArgs &a, const std::vector<std::string> &maps,
                const std::vector<std::vector<uint8_t>> &bytes);
 
+// replay.cpp: --replay FILE [--verify]. Returns the exit status.
+int simreplay(const TSimArgs &a);
+
 // netmatch.cpp: --host / --join. Returns the exit status.
 int netmatch(const TSimArgs &a, const std::vector<uint8_t> &bytes);
