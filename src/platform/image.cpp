@@ -31,6 +31,12 @@ std::shared_ptr<TImage> NewImage(const std::string &name, const TPageLayout &l)
     img->generation = BackendGeneration();
     AutoCentre(*img);
     int pages = PageCount(l);
+    if (l.trim) { // the pages say where each frame went
+        TImageFrame f;
+        f.trimmed = true;
+        img->frames.assign(size_t(l.count), f);
+        return img;
+    }
     for (int i = 0; i < l.count; i++) {
         int p = i / l.perpage, slot = i % l.perpage;
         int pw = 0, ph = 0;
@@ -43,6 +49,8 @@ std::shared_ptr<TImage> NewImage(const std::string &name, const TPageLayout &l)
         f.v0 = py / pageh;
         f.u1 = (px + l.cellw) / pagew;
         f.v1 = (py + l.cellh) / pageh;
+        f.w = l.cellw;
+        f.h = l.cellh;
         img->frames.push_back(f);
     }
     img->pages.reserve(pages);
@@ -57,6 +65,19 @@ bool UploadPage(TImage &img, const TPageLayout &l, const TPage &p)
     if (id <= 0)
         return false;
     img.pages.push_back(id);
+    float pagew = float(p.w), pageh = float(p.h);
+    for (const TPlacedFrame &pf : p.placed) {
+        if (pf.frame < 0 || pf.frame >= int(img.frames.size()))
+            continue;
+        TImageFrame &f = img.frames[pf.frame];
+        f.page = pf.w > 0 ? p.index : -1;
+        f.u0 = pf.x / pagew;
+        f.v0 = pf.y / pageh;
+        f.u1 = (pf.x + pf.w) / pagew;
+        f.v1 = (pf.y + pf.h) / pageh;
+        f.ox = pf.ox, f.oy = pf.oy, f.w = pf.w, f.h = pf.h;
+        f.rest = pf.rest;
+    }
     return true;
 }
 
@@ -103,6 +124,29 @@ std::shared_ptr<TImage> LoadSpriteStrip(const std::string &name, int cellw, int 
     return loadimage(name, cellw, cellh, first, count, flags);
 }
 
+// The black a trimmed frame left out, for the blend modes where black shows:
+// the eight cells of a 3 x 3 grid round the stored part, of the white texel.
+// Neighbours share whole edges, so no pixel is covered twice or missed.
+static void drawtrimmedrest(const TImage &img, const TImageFrame &f, float x, float y)
+{
+    int blend = drawstate.blend;
+    if (blend == BLEND_LIGHT || (blend == BLEND_MASK && f.rest < 128) || (blend == BLEND_ALPHA && f.rest == 0))
+        return;
+    const int xs[4] = {0, f.ox, f.ox + f.w, img.width}, ys[4] = {0, f.oy, f.oy + f.h, img.height};
+    for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++) {
+            if ((i == 1 && j == 1 && f.w > 0) || xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j])
+                continue;
+            Vertex v[6];
+            QuadVertices(v, xs[i] - img.hx, ys[j] - img.hy, xs[i + 1] - img.hx, ys[j + 1] - img.hy, x, y, 0, 0, 1, 1);
+            for (Vertex &k : v) {
+                k.r = k.g = k.b = 0;
+                k.a = f.rest ? k.a : 0;
+            }
+            SubmitTriangles(0, v, 6);
+        }
+}
+
 void AutoCentreSprites(bool on) { drawstate.autocentre = on; }
 
 void SetSpriteHandle(const std::shared_ptr<TImage> &img, float x, float y)
@@ -134,7 +178,12 @@ void DrawSprite(const std::shared_ptr<TImage> &img, float x, float y, int frame)
     const TImageFrame &f = img->frames[frame];
     if (img->generation != BackendGeneration() || f.page >= int(img->pages.size()))
         return;
-    Vertex v[6];
-    QuadVertices(v, -img->hx, -img->hy, img->width - img->hx, img->height - img->hy, x, y, f.u0, f.v0, f.u1, f.v1);
-    SubmitTriangles(img->pages[f.page], v, 6);
+    if (f.page >= 0 && f.w > 0) {
+        Vertex v[6];
+        float x0 = f.ox - img->hx, y0 = f.oy - img->hy;
+        QuadVertices(v, x0, y0, x0 + f.w, y0 + f.h, x, y, f.u0, f.v0, f.u1, f.v1);
+        SubmitTriangles(img->pages[f.page], v, 6);
+    }
+    if (f.trimmed)
+        drawtrimmedrest(*img, f, x, y);
 }

@@ -13,6 +13,7 @@ bool LayoutPages(TPageLayout &l, int sheetw, int sheeth, int cellw, int cellh, i
     l = TPageLayout{};
     l.sheetw = sheetw, l.sheeth = sheeth, l.cellw = cellw, l.cellh = cellh, l.first = first, l.count = count;
     l.flags = flags < 0 ? SPRITE_MASKED | SPRITE_FILTERED : flags;
+    l.maxside = maxside;
     // A cell larger than the limit still gets a page of its own.
     l.gutter = count > 1 && cellw + 2 <= maxside && cellh + 2 <= maxside ? 1 : 0;
     l.slotw = cellw + 2 * l.gutter, l.sloth = cellh + 2 * l.gutter;
@@ -69,9 +70,7 @@ static void putrow(const TPageLayout &l, TPage &page, int slot, int cy, const ui
     uint8_t *row = &page.rgba[(size_t(py) * w + px) * 4];
     std::memcpy(row + g * 4, src, size_t(l.cellw) * 4);
     if (l.flags & SPRITE_MASKED)
-        for (uint8_t *d = row + g * 4, *end = d + l.cellw * 4; d < end; d += 4)
-            if (!d[0] && !d[1] && !d[2])
-                d[3] = 0;
+        MaskRow(row + g * 4, l.cellw);
     for (int k = 1; k <= g; k++) {
         std::memcpy(row + (g - k) * 4, row + g * 4, 4);
         std::memcpy(row + (g + l.cellw - 1 + k) * 4, row + (g + l.cellw - 1) * 4, 4);
@@ -89,6 +88,8 @@ void CutRow(TPageCutter &c, int y, const uint8_t *rgba)
     int sheetcols = l.sheetw / l.cellw;
     if (c.failed || !rgba || y < 0 || y / l.cellh >= l.sheeth / l.cellh)
         return;
+    if (l.trim)
+        return TrimRow(c, y, rgba);
     int cy = y % l.cellh;
     for (int col = 0; col < sheetcols; col++) {
         int cell = (y / l.cellh) * sheetcols + col - l.first;
@@ -104,6 +105,8 @@ void CutRow(TPageCutter &c, int y, const uint8_t *rgba)
 
 bool FinishPages(TPageCutter &c)
 {
+    if (c.l.trim)
+        return FinishTrimmed(c);
     while (c.sent < PageCount(c.l))
         sendpage(c);
     return !c.failed;
@@ -118,6 +121,7 @@ bool CutPicture(const uint8_t *data, size_t size, int cellw, int cellh, int firs
         bool whole = cellw <= 0 || cellh <= 0;
         if (!LayoutPages(l, w, h, whole ? w : cellw, whole ? h : cellh, first, count, flags, maxside))
             return false;
+        l.trim = count > 1 && !(l.flags & SPRITE_FILTERED);
         StartPages(c, l, std::move(done));
         return true;
     };

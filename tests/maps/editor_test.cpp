@@ -428,3 +428,19 @@ TEST_F(EditorTest, DrawnMapSavesListsAndLoadsBack)
     EXPECT_EQ(stripes[1]->ty, 160);
     EXPECT_EQ(stripes[1]->b, 255);
 }
+
+// The editor's notices are drawn in the editor itself: the first click on
+// clear must visibly ask for the second.
+TEST_F(EditorTest, TheClearPromptIsDrawnInTheEditor)
+{
+    tblock::createblock(100, 100, 0, 1, 1, 1, 1);
+    ASSERT_EQ(savemap("keep"), 1);
+    ShowPanel();
+    mapnamebox->text = "keep";
+    Click(350, 20);
+    Frames(40); // the line types itself out
+    int shown = 0;
+    for (const DrawRecord &d : HeadlessLastFrame())
+        shown += d.kind == "text" && d.text == "press clear again to empty keep";
+    EXPECT_EQ(shown, 1);
+}

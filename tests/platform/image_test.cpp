@@ -408,3 +408,48 @@ TEST(ImageLoad, FilteredFramesDoNotBleedIntoTheirNeighbours)
         }
     }
 }
+
+// A strip keeps only the lit part of each frame; drawn, every frame must
+// still show as its whole cell does, in every blend mode, turned and scaled.
+TEST(ImageLoad, TrimmedFramesDrawAsTheirWholeCells)
+{
+    const Rgba GLOW{200, 120, 40, 255};
+    Picture sheet = SolidPicture(8, 24, BLACK); // three 8 x 8 cells
+    sheet[3][4] = sheet[4][5] = GLOW;           // a lit spot off the centre
+    sheet[16][0] = GREEN;                       // a lit corner: kept whole
+    // the middle cell stays black: nothing of it is stored
+    for (int masked = 0; masked < 2; masked++) {
+        FreshDisplay(32, 32);
+        RegisterBytes("trim.png", MakePNG(sheet, PNG_RGB));
+        auto strip = LoadSpriteStrip("trim.png", 8, 8, 0, 3, masked ? SPRITE_MASKED : 0);
+        ASSERT_NE(strip, nullptr);
+        int stored = 0;
+        for (const TImageFrame &f : strip->frames)
+            stored += f.w * f.h;
+        EXPECT_EQ(stored, 2 * 2 + 64);
+        for (int k = 0; k < 3; k++) {
+            Picture cell(sheet.begin() + 8 * k, sheet.begin() + 8 * k + 8);
+            std::string name = "cell" + std::to_string(k) + ".bmp";
+            RegisterBytes(name, MakeBMP(cell, 24));
+            auto whole = LoadSprite(name, masked ? SPRITE_MASKED : 0);
+            ASSERT_NE(whole, nullptr);
+            for (int blend : {BLEND_LIGHT, BLEND_ALPHA, BLEND_SOLID, BLEND_SHADE, BLEND_MASK}) {
+                SCOPED_TRACE("frame " + std::to_string(k) + " blend " + std::to_string(blend) +
+                             (masked ? " masked" : ""));
+                std::vector<uint8_t> shown[2];
+                for (int i = 0; i < 2; i++) {
+                    SetClsColor(90, 140, 60);
+                    Cls();
+                    SetBlend(blend);
+                    SetAlpha(0.6f);
+                    SetDrawTransform(30, 2, 1.5f);
+                    DrawSprite(i ? whole : strip, 15, 14, i ? 0 : k);
+                    ResetDrawState();
+                    auto p = GrabScreen(0, 0, 32, 32);
+                    shown[i].assign(PixelPtr(p, 0, 0), PixelPtr(p, 0, 0) + 32 * 32 * 3);
+                }
+                EXPECT_EQ(shown[0], shown[1]);
+            }
+        }
+    }
+}
