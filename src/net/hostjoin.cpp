@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "frontend/button.h"
+#include "frontend/settings.h"
 #include "frontend/slide.h"
 #include "frontend/star.h"
 #include "frontend/textbox.h"
@@ -73,6 +74,7 @@ static int takename()
         hostjoin.note.set("type a name first");
         return 0;
     }
+    savesettings(); // kept for the next start
     return 1;
 }
 
