@@ -17,3 +17,6 @@ void dispatchlater(const TNetObjectRef &o);
 // What waits for the next dispatch (a replay keeps it with the match start).
 const std::vector<TNetObjectRef> &dispatchwaiting();
 void resetdispatch();
+// 1 once this joined machine's host is gone during the match: it hears
+// nobody any more, and the match is over.
+extern int hostleft;

@@ -3,6 +3,8 @@
 // marking and joining, scrolling, hosting from the browser.
 #include "net/lobbyfixture.h"
 
+#include "frontend/onscreen.h"
+#include "frontend/screen_assets.h"
 #include "frontend/textbox.h"
 #include "net/browser.h"
 #include "net/hostjoin.h"
@@ -136,6 +138,25 @@ TEST_F(Screens, JoiningRunsOffTheFrameThread)
     EXPECT_EQ(ishost, 0);
     EXPECT_EQ(HostPeers(host), 1);
     EXPECT_EQ(GetString(myobj, LS_NAME), "Joe");
+}
+
+// A host that answers and turns the join away says why; the user reads it.
+TEST_F(Screens, ARefusedJoinSaysWhy)
+{
+    th = CreateHost();
+    ASSERT_TRUE(ListenHostAt(th, "127.0.0.1", port));
+    HostGameStarted(th);
+    enterhostjoin();
+    hostjoin.addressbox->text = "127.0.0.1";
+    hostjoin.namebox->text = "Late";
+    EXPECT_EQ(PressHostJoin(320, 280), SCREEN_ON);
+    for (int i = 0; i < 2000 && joinbusy(); i++) {
+        EXPECT_EQ(hostjoinframe(), SCREEN_ON);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    hostjoinframe();
+    EXPECT_NE(Texts().find("the game has already started"), std::string::npos) << Texts();
+    EXPECT_EQ(Texts().find("no game answers"), std::string::npos) << Texts();
 }
 
 TEST_F(Screens, KeyRReturnsAndBadAddressesAreRefused)
@@ -371,3 +392,21 @@ TEST_F(Screens, ANameInLatin1IsListedAndShownAsTyped)
     EXPECT_EQ(listd.Stop(), 0);
 }
 #endif
+
+// The host/join screen's texts lie wholly on the screen, and the name box
+// shows "Name" as a hint that the first typed key replaces.
+TEST_F(Screens, HostJoinTextsOnScreenAndTheNameHintGivesWay)
+{
+    LoadScreenAssets();
+    std::string was = lastname;
+    lastname = "Name";
+    enterhostjoin();
+    EXPECT_EQ(hostjoinframe(), SCREEN_ON);
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
+    hostjoin.namebox->active = 1;
+    InputChar('s');
+    hostjoinframe();
+    EXPECT_EQ(hostjoin.namebox->text, "s");
+    hostjoin.namebox->active = 0;
+    lastname = was;
+}
