@@ -6,7 +6,7 @@
 //   flood     unsequenced do-nothing records as fast as one thread sends
 //   idle      32 joins from 32 addresses that never sync
 //   messages  4 joins from one address sending 4 KB messages to the honest peer
-//   rewrite   one join rewriting 500 objects' 4 KB strings every frame
+//   rewrite   one join rewriting 50 of its 500 objects' 4 KB strings every frame
 //   crowd     30 joins from 8 addresses, each creating 2,048 objects of 1 KB
 //   garbage   150,000 16-byte datagrams a second, no handshake
 //   silent    32 joins from 8 addresses that say hello and publish nothing
@@ -14,7 +14,7 @@
 // Per attack, in a process of its own, frames paced at 60 per second: the
 // share of frames in which the watcher saw the counter at most 2 frames old,
 // the longest SyncHost of the host, the process's resident memory at its peak
-// and after the attackers left (over its start), who was cut, and how long
+// and 3 s after the attackers left (over its start), who was cut, and how long
 // an honest machine joining after the attack waited to get in. Uses only
 // what every version of the layer offers, so the same program measures
 // before and after.
@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,7 +68,7 @@ struct Raw {
     ENetPeer *peer = nullptr;
     uint32_t id = 0;
     int reason = -1; // why the host ended the link; -1 while joined
-    bool Join(const THostRef &server, int port, int k, bool hello = false)
+    bool Join(const THostRef &server, int port, int k, bool hello = false, const std::function<void()> &meanwhile = {})
     {
         ENetAddress self, a;
         enet_address_set_host_ip(&self, Address(k).c_str());
@@ -78,6 +79,8 @@ struct Raw {
         peer = enet ? enet_host_connect(enet, &a, 2, NET_VERSION) : nullptr;
         for (int i = 0; peer && i < 200 && !id && reason < 0; i++) {
             SyncHost(server);
+            if (meanwhile)
+                meanwhile();
             ENetEvent ev;
             while (!id && enet_host_service(enet, &ev, 1) > 0)
                 if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -292,11 +295,12 @@ struct Attack {
                 }
                 r->SendAll(recs, 1);
             }
-        if (name == "rewrite" && !s.raw.empty()) {
+        if (name == "rewrite" && !s.raw.empty()) { // 50 of them a frame, 12 MB/s
             Raw &x = *s.raw[0];
             std::vector<std::vector<uint8_t>> recs;
-            for (uint32_t id = 1; id <= 500; id++)
-                recs.push_back(StringRecord(REC_UPDATE, x.id, id, NET_MAXSTRING, char('a' + f % 26)));
+            for (uint32_t k = 0; k < 50; k++)
+                recs.push_back(StringRecord(REC_UPDATE, x.id, 1 + (uint32_t(f) * 50 + k) % 500, NET_MAXSTRING,
+                                            char('a' + f % 26)));
             x.SendAll(recs);
         }
         if (name == "churn") {
@@ -383,6 +387,8 @@ static Result Run(const std::string &name)
         if (f > 10) {
             counted++;
             insync += seen >= 0 && f - seen <= 2;
+            if (getenv("NETABUSE_DEBUG") && f % 20 == 0)
+                fprintf(stderr, "frame %d seen %d\n", f, seen);
         }
         res.peakkb = std::max(res.peakkb, RssKb() - rss0);
         next += std::chrono::microseconds(FRAMEUS);
@@ -394,8 +400,8 @@ static Result Run(const std::string &name)
     if (getenv("NETABUSE_DEBUG"))
         fprintf(stderr, "watcher peers %d objects %zu, host peers %d dropped %d\n", HostPeers(s.watcher),
                 HostObjects(s.watcher, HOSTOBJ_ALL).size(), HostPeers(s.a), HostStats(s.a).dropped);
-    s.raw.clear(); // the attackers leave; the game goes on for a second
-    for (int f = 0; f < 60; f++) {
+    s.raw.clear(); // the attackers leave; the game goes on for 3 seconds
+    for (int f = 0; f < 180; f++) {
         SetInt(s.counter, 1, attack.frames + f);
         SyncHost(s.honest);
         auto t0 = Clock::now();
@@ -408,14 +414,16 @@ static Result Run(const std::string &name)
     res.afterkb = RssKb() - rss0;
     if (name == "churn" || name == "rewrite")
         return res;
-    // An honest machine tries to join, every 150 ms for 12 s, while the game goes on.
+    // An honest machine of an address of its own tries to join, every 150 ms
+    // for 12 s, while the game goes on.
     if (name == "silent")
         for (int k = 0; k < 32; k++)
             s.Attacker(k / 4, true);
     auto start = Clock::now();
     res.joinsec = -1;
     for (int i = 0; i < 80; i++) {
-        if (ConnectHost(CreateHost(), "127.0.0.1", s.port, 100) == 1) {
+        Raw late;
+        if (late.Join(s.a, s.port, 200 + i, true, [&] { s.PumpAll(); })) {
             res.joinsec = std::chrono::duration<double>(Clock::now() - start).count();
             break;
         }

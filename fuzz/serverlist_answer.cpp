@@ -24,8 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     slrecords(rd.body, "", out);
     if (out.size() > SL_MAXRECORDS || rd.bytes > SL_MAXBYTES + SL_MAXLINE + 1)
         abort();
-    for (auto &e : out)
+    for (auto &e : out) {
         if (e.server.empty() || !slipv4(e.ip) || e.server.size() > SL_MAXLINE)
             abort();
+        // names reach the screen in Latin-1, printable only
+        for (unsigned char c : e.game + e.server)
+            if (c < ' ' || (c >= 127 && c < 0xa0))
+                abort();
+    }
     return 0;
 }

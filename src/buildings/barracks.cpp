@@ -98,8 +98,12 @@ void tbaracks::CreateUnit()
 static void dropunit(tbaracks &b, int i)
 {
     TUnitRef u = b.Units[i];
-    if (u && u->obj && !objclosed(u->obj))
-        CloseObject(u->obj);
+    if (u && u->obj && !objclosed(u->obj)) {
+        if (u->closelater)
+            b.closing.push_back(u->obj);
+        else
+            CloseObject(u->obj);
+    }
     if (u)
         dropunitlinks(*u);
     b.Units[i] = nullptr;
@@ -116,8 +120,16 @@ static void sendunit(TUnit &u, int x, int y)
     tcommand::ccommand("attackmove", x, y, nullptr)->orderunit(u);
 }
 
+static void closeall(std::vector<TNetObjectRef> &objects)
+{
+    for (const TNetObjectRef &o : objects)
+        CloseObject(o);
+    objects.clear();
+}
+
 void tbaracks::UpdateUnit()
 {
+    closeall(closing);
     nb = 0;
     int last = slots(*this);
     for (int i = 1; i <= last; i++) {
@@ -315,6 +327,7 @@ void tbaracks::Destroy()
     life = -21;
     if (obj)
         CloseObject(obj);
+    closeall(closing);
     if (tableget(buildings, place).get() == this)
         tableclear(buildings, place);
     int cap = int(maxnou);

@@ -2,6 +2,8 @@
 // a timer, keeps them inside until they are deployed next to it, then
 // updates and draws them; a dead unit is replaced after the interval.
 #pragma once
+#include <vector>
+
 #include "buildings/building.h"
 
 struct tbaracks : tbuilding {
@@ -9,6 +11,9 @@ struct tbaracks : tbuilding {
     float maxnou = 3; // slot capacity, 1..10
     int timer4 = 0;   // last production, ms
     int nb = 0;       // slots empty or holding a deployed unit, this frame
+    // Objects of dropped units whose last writes leave with the next sync;
+    // closed at the next UpdateUnit.
+    std::vector<TNetObjectRef> closing;
     int &IsCompOwned = compowned; // owner index
     int &IsTaken = istaken;       // claim flag of the computer's build queue
 

@@ -22,10 +22,11 @@ std::shared_ptr<ttextbox> ttextbox::ctextbox(int x, int y, const std::shared_ptr
 int printablechar(int c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
 
 // The background pulses away from the user's colour; a white user would
-// wash it out, so it is grey then.
+// wash it out, so it is grey then. The menu and the editor draw colours up
+// to 256 and 288, white as well.
 static void backgroundcolor(float l)
 {
-    if (myr == 255 && myg == 255 && myb == 255)
+    if (myr >= 255 && myg >= 255 && myb >= 255)
         SetColor(128, 128, 128);
     else
         SetColor(int(255 - myr * l / 255), int(255 - myg * l / 255), int(255 - myb * l / 255));
@@ -34,6 +35,14 @@ static void backgroundcolor(float l)
 void ttextbox::typing()
 {
     int c = NextChar();
+    if (placeholder && (c == 8 || printablechar(c)) && !KeyHeld(VK_RETURN)) {
+        text.clear();
+        placeholder = 0;
+        if (c == 8) {
+            ClearKeys();
+            return;
+        }
+    }
     if (c == 8) {
         if (!text.empty())
             text.pop_back();

@@ -20,6 +20,7 @@ struct ttextbox {
     float l = 0; // colour pulse 0..255
     int s = 1;   // pulse direction while editing
     int maxlen = TEXTBOXMAX;
+    int placeholder = 0; // the text is a hint: the first key typed replaces it
 
     static std::shared_ptr<ttextbox> ctextbox(int x, int y, const std::shared_ptr<TImage> &image);
     void update();

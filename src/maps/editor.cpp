@@ -15,6 +15,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "world/hud.h"
 #include "world/world.h"
 
 TEditor editor;
@@ -134,6 +135,9 @@ int editorframe()
     DrawSprite(bkg, -ox, -oy);
     editorminimap();
     drawchooser();
+    // its notices (the clear prompt, saved, refused) show here, not on the
+    // menu after leaving
+    drawmessages();
     GetDrawOrigin(ox, oy);
     SetColor(255, 255, 255);
     DrawSprite(mouse, float(PointerX()) - ox, float(PointerY()) - oy);

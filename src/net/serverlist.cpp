@@ -70,6 +70,37 @@ std::string slescape(const std::string &text)
     return out;
 }
 
+static int printable(unsigned char c) { return (c >= ' ' && c < 127) || c >= 0xa0; }
+
+std::string slclean(const std::string &text)
+{
+    std::string out;
+    for (char c : slescape(text))
+        if (printable((unsigned char)c))
+            out += c;
+    if (!out.empty() && out[0] == '<')
+        out[0] = char(0xab);
+    return out;
+}
+
+// Latin-1 above ASCII as UTF-8 (two bytes, C2 or C3 and a continuation),
+// each byte percent-escaped.
+static std::string queryvalue(const std::string &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : slclean(text)) {
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        unsigned char utf8[2] = {(unsigned char)(0xc0 | c >> 6), (unsigned char)(0x80 | (c & 0x3f))};
+        for (unsigned char b : utf8)
+            out += std::string("%") + hex[b >> 4] + hex[b & 15];
+    }
+    return out;
+}
+
 std::string slquery(int opt, const std::string &game, const std::string &server)
 {
     static const char *names[] = {"", "add", "ref", "rem", "list"};
@@ -78,10 +109,30 @@ std::string slquery(int opt, const std::string &game, const std::string &server)
     std::string q = names[opt];
     if (opt == SL_LIST)
         return q;
-    q += "&game=" + slescape(game);
+    q += "&game=" + queryvalue(game);
     if (opt != SL_REM && !server.empty())
-        q += "&server=" + slescape(server);
+        q += "&server=" + queryvalue(server);
     return q;
+}
+
+int sllatin1(const std::string &utf8, std::string &out)
+{
+    out.clear();
+    for (size_t i = 0; i < utf8.size(); i++) {
+        unsigned char c = utf8[i], next = i + 1 < utf8.size() ? utf8[i + 1] : 0;
+        if (c < 0x80) {
+            if (!printable(c))
+                return 0;
+            out += char(c);
+            continue;
+        }
+        // C2 A0-BF and C3 80-BF: U+00A0-U+00FF
+        if ((c != 0xc2 && c != 0xc3) || (next & 0xc0) != 0x80 || (c == 0xc2 && next < 0xa0))
+            return 0;
+        out += char((c & 3) << 6 | (next & 0x3f));
+        i++;
+    }
+    return 1;
 }
 
 int slipv4(const std::string &s)
@@ -93,14 +144,6 @@ int slipv4(const std::string &s)
         if (!((c >= '0' && c <= '9') || c == '.'))
             return 0;
     return inet_pton(AF_INET, s.c_str(), &a) == 1;
-}
-
-static int printable(const std::string &s)
-{
-    for (unsigned char c : s)
-        if (c < ' ' || c >= 127)
-            return 0;
-    return 1;
 }
 
 int slfeed(TSlReader &rd, const std::string &line)
@@ -136,7 +179,7 @@ int slfeed(TSlReader &rd, const std::string &line)
 int slrecords(const std::vector<std::string> &body, const std::string &game, std::vector<TServerEntry> &out)
 {
     int clean = 1;
-    std::string want = slescape(game);
+    std::string want = slclean(game);
     size_t i = 0;
     while (i < body.size() && out.size() < SL_MAXRECORDS) {
         const std::string &first = body[i];
@@ -149,11 +192,10 @@ int slrecords(const std::vector<std::string> &body, const std::string &game, std
             break;
         }
         TServerEntry e;
-        e.game = first;
-        e.server = body[i + 1];
+        int sound = sllatin1(first, e.game) && sllatin1(body[i + 1], e.server);
         e.ip = body[i + 2];
         i += 3;
-        if (e.server.empty() || !printable(e.game) || !printable(e.server) || !slipv4(e.ip)) {
+        if (!sound || e.server.empty() || !slipv4(e.ip)) {
             clean = 0;
             continue;
         }

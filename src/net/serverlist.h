@@ -43,8 +43,16 @@ struct TSlResult {
 // default. 0 when the variable is set but not a host name and port.
 int slendpoint(std::string &hostname, int &port);
 std::string slescape(const std::string &text);
-// The query of one operation: "add&game=G&server=S", "rem&game=G", "list".
+// A name (Latin-1, as the game keeps it) as the list stores it: escaped,
+// without what is not printable, a leading "<" (which the list refuses: a
+// list line starting so reads as an HTML error line) turned into a "«".
+std::string slclean(const std::string &text);
+// The query of one operation: "add&game=G&server=S", "rem&game=G", "list";
+// names cleaned, characters above ASCII sent as percent-escaped UTF-8.
 std::string slquery(int opt, const std::string &game, const std::string &server);
+// A list line in UTF-8 to Latin-1; 0 unless every character is printable
+// Latin-1.
+int sllatin1(const std::string &utf8, std::string &out);
 
 // One request, blocking, as the worker runs it; tests call it directly.
 TSlResult slrequest(int opt, const std::string &game, const std::string &server);

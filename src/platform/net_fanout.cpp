@@ -94,10 +94,12 @@ static void SendShared(THost &h, TNetLink &l, const TSharedRef &s)
     h.stats.bytessent += s->data.size();
 }
 
-// Hands over what waits, origin after origin, while ENet holds little for it.
+// Hands over what waits, origin after origin, while ENet holds little for it:
+// what ENet holds goes out in order, so a small window keeps a sender's
+// backlog from delaying the others' changes by more than a frame or so.
 void NetDrain(THost &h, TNetLink &l)
 {
-    while (!l.pending.empty() && !l.cut && NetQueuedBytes(l) < h.limits.piecewhilequeued) {
+    while (!l.pending.empty() && !l.cut && NetQueuedBytes(l) < h.limits.fanoutwindow) {
         if (l.turn >= l.pending.size())
             l.turn = 0;
         auto &q = l.pending[l.turn].second;

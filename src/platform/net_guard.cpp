@@ -127,7 +127,7 @@ void NetAccept(THost &h, ENetPeer *peer, uint32_t version)
     l.joinedms = l.windowms = NetNowMs();
     l.queued = new TQueued;
     h.links.push_back(l);
-    NetSetPeerTimeout(h, peer);
+    NetTunePeer(h, peer);
     std::vector<uint8_t> b;
     PutWelcome(b, id);
     NetSendBuffer(h, h.links.back(), 0, b); // first on its channel: before any object

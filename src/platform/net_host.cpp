@@ -36,10 +36,15 @@ static ENetHost *NewEnetHost(const ENetAddress *address, int peers)
     return e;
 }
 
-void NetSetPeerTimeout(THost &h, ENetPeer *peer)
+// Timeouts, and a packet throttle that never closes: both ends service ENet
+// once a frame, so round trips swing by a frame's length and ENet would take
+// that for congestion and let one fragment a round trip through. The layer
+// paces what it hands over itself.
+void NetTunePeer(THost &h, ENetPeer *peer)
 {
     enet_peer_timeout(peer, 0, h.timeoutmin, h.timeoutmax);
     enet_peer_ping_interval(peer, std::clamp(h.timeoutmin / 4, 50, 500));
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
 }
 
 void NetDisconnectAll(THost &h)
@@ -227,7 +232,7 @@ int ConnectHost(const THostRef &host, const std::string &address, int port, int 
     host->enet = e;
     host->mode = HOST_PEER;
     host->myid = id;
-    NetSetPeerTimeout(*host, peer);
+    NetTunePeer(*host, peer);
     TNetLink l;
     l.peer = peer;
     l.id = NET_HOSTID;
@@ -294,7 +299,7 @@ void SetHostTimeout(const THostRef &host, int minms, int maxms)
     host->timeoutmax = maxms;
     for (auto &l : host->links)
         if (l.peer)
-            NetSetPeerTimeout(*host, l.peer);
+            NetTunePeer(*host, l.peer);
 }
 
 int HostPeers(const THostRef &host)

@@ -59,6 +59,7 @@ struct TNetLimits {
     size_t maxqueued = 8 << 20;             // bytes queued to one peer and not yet acknowledged
     size_t piece = 64 << 10;                // full state sent to a joiner per sync
     size_t piecewhilequeued = 256 << 10;    // no next piece while more than this waits
+    size_t fanoutwindow = 64 << 10;         // fan-out handed to ENet ahead of what a link acknowledged
     size_t relayrate = 512 << 10;           // bytes a second one peer may send, sustained
     size_t relayburst = 4 << 20;            // and at once
     size_t maxrelay = 64 << 20;             // bytes of relayed packets the host holds at most
@@ -211,7 +212,7 @@ void NetPump(THost &h);
 void NetDropStash(THost &h);
 void NetStartSync(THost &h);
 void NetDisconnectAll(THost &h);
-void NetSetPeerTimeout(THost &h, ENetPeer *peer);
+void NetTunePeer(THost &h, ENetPeer *peer);
 
 void NetSendBuffer(THost &h, TNetLink &l, int channel, const std::vector<uint8_t> &buf);
 

@@ -73,15 +73,18 @@ int TPlayer::setnetdata()
         return 0;
     }
     // Until its machine enters the match the object still carries the
-    // lobby's slots (slot 2 "player___", colours where death and the start
-    // position go): none of it is a player's state yet.
-    if (GetString(obj, 2) != "player___")
+    // lobby's slots (colours where death and the start position go): none
+    // of it is a player's state yet. The lobby never writes the heartbeat;
+    // a name in slot 2 would not do, as a user may type any name.
+    float beat = GetFloat(obj, 25);
+    if (beat != 0)
+        inmatch = 1;
+    if (inmatch)
         readremote();
     // A machine that closed its objects (or whose link dropped: the layer
     // then closes them) has left. One that publishes nothing new is given
     // up on only after as long as the network layer waits before dropping
     // it: a brief stall must not eliminate a player for good.
-    float beat = GetFloat(obj, 25);
     int now = Milliseconds();
     if (beat != lo || hi == 0) {
         lo = beat;

@@ -63,6 +63,9 @@ struct TPlayer {
     int64_t uppoints = 0;
     int64_t points = 0;
     int totu = 0;
+    // A remote record: 1 once its machine published its match state (the
+    // heartbeat, which the lobby never writes, went non-zero).
+    int inmatch = 0;
     float lo = -1; // a remote record: the last heartbeat read
     int hi = 0;    // and the Milliseconds it changed (0 before the first read)
     // A computer: when it first stood ready to place a new building (-1: not

@@ -48,7 +48,9 @@ TPlayerRef findenemy(const TPlayer &p)
     int last = tablelast(players, noplayers);
     for (int i = 1; i <= last; i++) {
         const TPlayerRef &o = players[i];
-        if (!o || o->IsDead || o.get() == &p || o->Name == p.Name)
+        // A machine that has not yet published its match state still
+        // shows no team: it may be an ally.
+        if (!o || o->IsDead || o.get() == &p || o->Name == p.Name || (o->IsRemote && !o->inmatch))
             continue;
         float d = distance(p.StartX, p.StartY, o->StartX, o->StartY);
         if (d >= 100000)
@@ -85,6 +87,12 @@ int TPlayer::death()
         IsDead = 1;
         if (tarpl)
             tarpl->na -= 1;
+    }
+    // An enemy that turned out to be on this side (a remote record read
+    // before its team was known) is given up.
+    if (tarpl && tarpl->Name == Name) {
+        tarpl->na -= 1;
+        tarpl = nullptr;
     }
     if (tarpl && tarpl->IsDead) {
         TPlayerRef e = findenemy(*this);

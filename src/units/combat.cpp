@@ -229,6 +229,8 @@ void tkamikaze::boom()
 {
     blast(*this, x, y, 85, dmg, false);
     range = 110;
+    if (obj)
+        SetInt(obj, NETBLAST, 1);
 }
 
 void chargeattack(tunitkind &u)
@@ -276,10 +278,13 @@ static bool nearshot(const TUnit &v, const TRemoteHit &h)
     return std::isfinite(h.x) && std::isfinite(h.y) && distance(v.x, v.y, h.x, h.y) <= 3 * tilesize;
 }
 
+float remotedamage(float d) { return std::isfinite(d) && d > 0 ? std::min(d, MAXREMOTEDMG) : 0; }
+
 void remotehit(const TRemoteHit &h)
 {
     if (!std::isfinite(h.rt) || !std::isfinite(h.rp) || !std::isfinite(h.dmg) || h.dmg < 0)
         return;
+    float dmg = remotedamage(h.dmg);
     if (h.rt < 1 || h.rt >= float(MAXBUILDINGS) || h.rp < 0 || h.rp >= float(UNITSLOTS))
         return;
     TUnitRef b = tableget(buildings, int(h.rt));
@@ -289,10 +294,10 @@ void remotehit(const TRemoteHit &h)
     if (u && (h.side == u->player || h.side == b->player)) {
         if (!nearshot(*u, h))
             return;
-        u->life -= bonusdamage(h.dmg, h.laserbonus, *u);
+        u->life -= bonusdamage(dmg, h.laserbonus, *u);
         if (h.stunstep > 0)
             u->stun = std::min(0.8f, u->stun + h.stunstep);
     } else if (h.side == b->player && nearshot(*b, h)) {
-        b->life -= h.dmg;
+        b->life -= dmg;
     }
 }

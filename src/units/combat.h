@@ -25,6 +25,13 @@ void blastdamage(TUnit &v, float dmg);
 // side, shot at the point (x, y). It lands only on this machine's unit or
 // building of that name and side standing near the point; values that are
 // not finite or out of range hit nothing.
+// The most one remote hit, beam frame or blast may take. The strongest real
+// one, a kamikaze with every damage upgrade, is 160; a peer's huge finite
+// value must not drive a life toward -1e30, where the next whole-number
+// conversion overflows.
+constexpr float MAXREMOTEDMG = 250;
+// A peer's damage: finite, 0 .. MAXREMOTEDMG.
+float remotedamage(float d);
 struct TRemoteHit {
     float rt = 0, rp = 0;
     std::string side;

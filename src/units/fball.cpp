@@ -22,6 +22,11 @@ std::shared_ptr<tfball> tfball::cfball(int x0, int y0, int x1, int y1, int r, in
     if (!f->place)
         return nullptr;
     f->i = CreateObject(host);
+    // The start goes out with the creation: a ball that bursts on its
+    // first update is seen nowhere else in flight.
+    SetInt(f->i, 0, x0);
+    SetInt(f->i, 1, y0);
+    SetInt(f->i, 2, int(angleto(float(x0), float(y0), float(x1), float(y1))));
     SetInt(f->i, 3, r);
     SetInt(f->i, 4, g);
     SetInt(f->i, 5, b);
@@ -49,6 +54,15 @@ void tfball::update()
 {
     if (gone)
         return;
+    if (burst) {
+        // The burst point and flag left with the last sync.
+        gone = 1;
+        if (tableget(fballs, place).get() == this)
+            tableclear(fballs, place);
+        if (i)
+            CloseObject(i);
+        return;
+    }
     int a = int(angleto(x, y, float(tx), float(ty)));
     drawball(x, y, a, r, g, b);
     x += timescale * s * cosf(a * DEG);
@@ -87,14 +101,12 @@ void fballburst(float x, float y, int r, int g, int b)
 
 void tfball::destroy()
 {
-    if (gone)
+    if (burst || gone)
         return;
-    gone = 1;
+    burst = 1;
     fballburst(x, y, r, g, b);
-    if (tableget(fballs, place).get() == this)
-        tableclear(fballs, place);
     if (i)
-        CloseObject(i);
+        SetInt(i, NETBURST, 1);
 }
 
 static int colourslot(const TNetObjectRef &o, int slot) { return std::clamp(GetInt(o, slot), 0, 255); }
@@ -124,9 +136,13 @@ void trfball::update()
     // A peer's values are kept on the map and to one turn, like its units'.
     x = clampmapx(float(GetInt(i, 0)));
     y = clampmapy(float(GetInt(i, 1)));
+    if (GetInt(i, NETBURST) == 1) {
+        destroy();
+        return;
+    }
     int st = ObjectState(i);
     if (st == OBJ_CLOSED || st == OBJ_DISCARDED) {
-        destroy();
+        leave();
         return;
     }
     drawball(x, y, GetInt(i, 2) % 360, r, g, b);
@@ -136,8 +152,13 @@ void trfball::destroy()
 {
     if (gone)
         return;
-    gone = 1;
     fballburst(x, y, r, g, b);
+    leave();
+}
+
+void trfball::leave()
+{
+    gone = 1;
     if (tableget(rfballs, place).get() == this)
         tableclear(rfballs, place);
 }

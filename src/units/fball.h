@@ -6,6 +6,11 @@
 #include "platform/net.h"
 
 constexpr int FBALLSPEED = 30, BURSTRADIUS = 70, BURSTDAMAGE = 35;
+// Slot 6 of a fire ball's object is 1 once it burst. The object closes a
+// frame later, so the flag and the burst point reach every machine before
+// the close; a ball whose object closes without it (its machine left the
+// match) vanishes without a burst.
+enum { NETBURST = 6 };
 
 struct tfball {
     float x = 0, y = 0;
@@ -14,6 +19,7 @@ struct tfball {
     int place = 0;
     int r = 0, g = 0, b = 0;
     TNetObjectRef i;
+    int burst = 0; // burst; its object closes at the next update
     int gone = 0;
 
     // Null when the fire-ball table is full.
@@ -33,7 +39,8 @@ struct trfball {
 
     static std::shared_ptr<trfball> crfball(const TNetObjectRef &o);
     void update();
-    void destroy();
+    void destroy(); // bursts
+    void leave();   // out of rfballs, without a burst
 };
 
 // The burst at (x, y) in colour (r, g, b): effect, and 35 life off every

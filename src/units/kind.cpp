@@ -111,8 +111,9 @@ void tunitkind::SetNetData()
     if (kind->ampslot)
         SetInt(obj, 24, int(amp));
     if (kind->weapon == WEAPON_BEAM) {
-        SetInt(obj, 11, xb * enemyfound);
-        SetInt(obj, 12, yb * enemyfound);
+        int firing = deployed && enemyfound ? 1 : 0;
+        SetInt(obj, 11, xb * firing);
+        SetInt(obj, 12, yb * firing);
         SetInt(obj, 31, laserstun);
     }
 }
@@ -166,7 +167,7 @@ void deathexplosion(const TUnit &u, const TKind &k)
 
 void tunitkind::Destroy()
 {
-    if (!obj || closed(obj))
+    if (!obj || closed(obj) || closelater)
         return;
     if (kind->weapon == WEAPON_BLAST) {
         life = -1;
@@ -177,7 +178,12 @@ void tunitkind::Destroy()
     if (kind->weapon == WEAPON_BEAM && ch)
         ch->Stop();
     cleararound(*this);
-    CloseObject(obj);
+    // A sync sends a closed object's close without that frame's writes: the
+    // blast flag and the point must leave first.
+    if (kind->weapon == WEAPON_BLAST && GetInt(obj, NETBLAST) == 1)
+        closelater = 1;
+    else
+        CloseObject(obj);
     if (deployed)
         deathexplosion(*this, *kind);
     leavecell(*this);

@@ -10,6 +10,11 @@
 
 enum { WEAPON_GUN = 1, WEAPON_BEAM, WEAPON_BLAST };
 
+// Slot 6 of a kamikaze's object is 1 once it blasted. Other machines blast
+// only then; a kamikaze whose object just closes (killed, recalled, its
+// machine gone) vanishes quietly there.
+enum { NETBLAST = 6 };
+
 // What sets one kind apart; one constant table per kind file.
 struct TKind {
     const char *tag; // unittype and the kind tag of slot 9

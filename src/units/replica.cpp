@@ -79,20 +79,19 @@ static void leavetile(TUnit &u)
 
 static float finiteor0(float v) { return std::isfinite(v) ? v : 0; }
 
-// The object closed: the replica leaves, a deployed one explodes, and a
-// kamikaze that was still alive blasts this machine's objects around it.
-static void vanish(trunit &u)
+// The object closed, or its kamikaze blasted: the replica leaves, a
+// deployed one explodes, and a blast hurts this machine's objects around it.
+static void vanish(trunit &u, bool blasted)
 {
     TUnitRef self = u.shared_from_this();
     if (tableget(runits, u.place) == self)
         tableclear(runits, u.place);
     leavetile(u);
     leavecell(u);
-    float last = u.life;
     u.life = -1;
     if (u.deployed) {
         deathexplosion(u, *u.kind);
-        if (u.kind->weapon == WEAPON_BLAST && last > 0)
+        if (blasted)
             blast(u, u.x, u.y, 65, u.dmg, true);
     }
     u.deployed = 0;
@@ -116,8 +115,7 @@ static void readslots(trunit &u)
     if (u.kind->ampslot)
         u.amp = float(std::clamp(GetInt(o, 24), 0, 10));
     u.timer3 = float(GetInt(o, 29));
-    float d = GetFloat(o, 30);
-    u.dmg = std::isfinite(d) && d >= 0 ? d : 0;
+    u.dmg = remotedamage(GetFloat(o, 30));
     if (u.kind->weapon == WEAPON_BEAM) {
         u.xb = GetInt(o, 11);
         u.yb = GetInt(o, 12);
@@ -182,12 +180,16 @@ void trunit::Draw()
     int st = i ? ObjectState(i) : OBJ_CLOSED;
     if (st == OBJ_CLOSED || st == OBJ_DISCARDED) {
         if (life != -1 || tableget(runits, place) == self)
-            vanish(*this);
+            vanish(*this, false);
         return;
     }
     leavecell(*this);
     leavetile(*this);
     readslots(*this);
+    if (kind->weapon == WEAPON_BLAST && GetInt(i, NETBLAST) == 1) {
+        vanish(*this, true);
+        return;
+    }
     if (stun > 0)
         stun = std::max(0.0f, stun - 0.05f);
     if (compowned == 0)

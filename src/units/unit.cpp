@@ -154,6 +154,11 @@ void cleararound(const TUnit &u)
 
 void recallunit(TUnit &u)
 {
+    // A laser recalled mid-fire would go on publishing its beam end, and
+    // every other machine would go on burning its last victim.
+    u.enemy = nullptr;
+    u.enemyfound = 0;
+    u.size = 0;
     u.deployed = 0;
     u.ready = 1;
     u.timer3 = 0;
@@ -258,10 +263,12 @@ void TUnit::Update()
             else
                 size = 0;
         } else {
-            if (enemyfound && alive)
-                Attack();
-            else
+            // It fires while walking. Standing without a path, updatepath
+            // fires for it: one shot a frame, like every other kind.
+            if (!(enemyfound && alive))
                 size = 0;
+            else if (pathstatus != 0)
+                Attack();
             updatepath();
         }
     } else if (!(enemyfound && CanAttack == 1)) {

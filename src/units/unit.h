@@ -117,6 +117,10 @@ struct TUnit : std::enable_shared_from_this<TUnit> {
     float sz = 0;
     int kamiswarm = 0, laserstun = 0, mitrarange = 0;
     int cellx = -1, celly = -1; // the square of `cells` holding the unit, -1 for none
+    // Dead, but its object carries last writes (a kamikaze's blast) that must
+    // leave with a sync before the object closes: its barracks closes it on
+    // its next update.
+    int closelater = 0;
 
     virtual ~TUnit() = default;
 

@@ -21,8 +21,6 @@ float colfade[HUDTYPES];
 int prodtime[HUDTYPES];
 int prodcount[HUDTYPES];
 
-enum { MAXTEAMS = 10 };
-
 void starthud()
 {
     starthiscores();
@@ -94,9 +92,10 @@ void drawclock()
 int teamof(const std::string &name)
 {
     // The key comes from other machines: the whole number after "team ",
-    // and only a team that exists.
+    // bounded so that it fits.
     const std::string prefix = "team ";
-    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() > prefix.size() + 2)
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() ||
+        name.size() > prefix.size() + 9)
         return 0;
     int t = 0;
     for (size_t i = prefix.size(); i < name.size(); i++) {
@@ -104,29 +103,27 @@ int teamof(const std::string &name)
             return 0;
         t = t * 10 + (name[i] - '0');
     }
-    return t >= 1 && t <= MAXTEAMS ? t : 0;
+    return t;
 }
 
 int spectatorwinner(int *living)
 {
-    int count[MAXTEAMS + 1] = {};
+    int winner = 0, count = 0;
     int last = tablelast(players, noplayers);
     for (int i = 1; i <= last; i++) {
         const TPlayerRef &p = players[i];
-        if (p && !p->IsDead)
-            count[teamof(p->Name)]++;
+        if (!p || p->IsDead)
+            continue;
+        int t = teamof(p->Name);
+        if (t < 1)
+            continue;
+        if (winner && t != winner)
+            return 0; // two teams still stand
+        winner = t;
+        count++;
     }
-    int winner = 0, teams = 0;
-    for (int t = 1; t <= MAXTEAMS; t++) {
-        if (count[t] > 0) {
-            teams++;
-            winner = t;
-        }
-    }
-    if (teams != 1)
-        return 0;
-    if (living)
-        *living = count[winner];
+    if (winner && living)
+        *living = count;
     return winner;
 }
 

@@ -92,13 +92,15 @@ void clearhudbuttons()
 static void tint(float f) { SetColor(int(myr * f), int(myg * f), int(myb * f)); }
 
 // The building follows the pointer from a spot clear of the screen's
-// top-left corner until it is placed.
+// top-left corner until it is placed. Every bar button marks a change of
+// plan, the tower's too (its key does not).
 static void barrequest(int kind)
 {
     int px = mx, py = my;
     mx = std::max(mx, 100);
     my = std::max(my, 100);
-    buildrequest(kind);
+    if (buildrequest(kind) && localplayer)
+        localplayer->ChStrat = 1;
     mx = px;
     my = py;
 }

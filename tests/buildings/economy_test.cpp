@@ -159,7 +159,7 @@ TEST_F(Economy, FireBallFliesAndBurstsOnEverySide)
     TUnitRef g = built(cgenerator(615, 615, cpu, 0, 0, 0, cpu->Name));
     auto f = tfball::cfball(615, 615, 930, 615, 1, 2, 3);
     int n = 0;
-    while (tableget(fballs, f->place) && n < 100) {
+    while (!f->burst && n < 100) {
         frames(1);
         n++;
     }
@@ -168,7 +168,13 @@ TEST_F(Economy, FireBallFliesAndBurstsOnEverySide)
     EXPECT_FLOAT_EQ(foe->life, 65);
     EXPECT_FLOAT_EQ(farther->life, 100);
     EXPECT_FLOAT_EQ(g->life, 600);
+    EXPECT_EQ(GetInt(f->i, NETBURST), 1);
+    EXPECT_EQ(GetInt(f->i, 0), 930) << "the burst point goes out with the flag";
+    EXPECT_EQ(tableget(fballs, f->place), f) << "its object closes a frame later";
+    frames(1);
+    EXPECT_EQ(tableget(fballs, f->place), nullptr);
     EXPECT_TRUE(ObjectState(f->i) == OBJ_CLOSED || ObjectState(f->i) == OBJ_DISCARDED);
+    EXPECT_FLOAT_EQ(own->life, 65) << "one burst";
 }
 
 TEST_F(Economy, FreedFireBallEntriesAreUsedAgain)

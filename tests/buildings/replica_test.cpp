@@ -187,10 +187,14 @@ TEST_F(Replicas, RemoteShotAndBurstHurtThisMachinesObjects)
     dispatchobject(f);
     frames(1);
     EXPECT_FLOAT_EQ(victim->life, 85) << "still flying";
-    CloseObject(f);
+    SetInt(f, 0, 710);
+    SetInt(f, NETBURST, 1);
     frames(1);
     EXPECT_FLOAT_EQ(victim->life, 50);
     EXPECT_FLOAT_EQ(behind->life, 85);
+    CloseObject(f);
+    frames(1);
+    EXPECT_FLOAT_EQ(victim->life, 50) << "its close a frame later bursts nothing";
 }
 
 TEST_F(Replicas, PeersFireBallStaysOnTheMapAndTurnsAtMostOnce)

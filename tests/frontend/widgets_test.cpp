@@ -339,3 +339,57 @@ TEST_F(Widgets, DescriptionCentresItsLinesUnderItsImage)
         d->addtext("n");
     EXPECT_EQ(d->n, MAXDESCLINES);
 }
+
+// A box showing a hint ("Name") is not appended to: the first key typed
+// replaces the hint, later keys edit as usual.
+TEST_F(Widgets, TextBoxPlaceholderGivesWayToTheFirstKey)
+{
+    struct Case { int c; const char *after; } cases[] = {{'s', "s"}, {8, ""}};
+    for (auto c : cases) {
+        auto t = ttextbox::ctextbox(320, 200, mapname);
+        t->text = "Name";
+        t->placeholder = 1;
+        t->active = 1;
+        InputChar(c.c);
+        t->update();
+        EXPECT_EQ(t->text, c.after) << c.c;
+        EXPECT_EQ(t->placeholder, 0);
+        InputChar('x');
+        t->update();
+        EXPECT_EQ(t->text, std::string(c.after) + "x");
+    }
+    auto plain = ttextbox::ctextbox(320, 200, mapname);
+    plain->text = "Name";
+    plain->active = 1;
+    InputChar('s');
+    plain->update();
+    EXPECT_EQ(plain->text, "Names") << "a typed text is edited, not replaced";
+}
+
+// The menu and the editor draw colours up to 256 and 288: every channel at
+// or above 255 is white, and the box greys instead of vanishing.
+TEST_F(Widgets, TextBoxOfAWhiteUserIsGrey)
+{
+    struct Case { int r, g, b, grey; } cases[] = {
+        {255, 255, 255, 1}, {256, 256, 256, 1}, {288, 288, 288, 1}, {288, 256, 255, 1},
+        {288, 32, 288, 0}, {200, 100, 50, 0},
+    };
+    for (auto c : cases) {
+        myr = c.r;
+        myg = c.g;
+        myb = c.b;
+        auto t = ttextbox::ctextbox(320, 200, mapname);
+        t->l = 255;
+        auto list = drawn(*t);
+        ASSERT_FALSE(list.empty());
+        const DrawRecord &bg = list.front();
+        SCOPED_TRACE(testing::Message() << c.r << " " << c.g << " " << c.b);
+        if (c.grey) {
+            EXPECT_EQ(bg.r, 128);
+            EXPECT_EQ(bg.g, 128);
+            EXPECT_EQ(bg.b, 128);
+        } else {
+            EXPECT_NE(bg.r + bg.g + bg.b, 3 * 128);
+        }
+    }
+}

@@ -1,6 +1,8 @@
 // The map editor driven through its frame function with injected input.
 #include "maps/editor_fixture.h"
 
+#include "frontend/onscreen.h"
+
 TEST_F(EditorTest, EnteringResetsTheStateAndTheMapLists)
 {
     tblock::createblock(100, 100, 0, 1, 1, 1, 1);
@@ -427,4 +429,30 @@ TEST_F(EditorTest, DrawnMapSavesListsAndLoadsBack)
     ASSERT_EQ(Count(TOOL_STRIPE), 1);
     EXPECT_EQ(stripes[1]->ty, 160);
     EXPECT_EQ(stripes[1]->b, 255);
+}
+
+// The editor's notices are drawn in the editor itself: the first click on
+// clear must visibly ask for the second.
+TEST_F(EditorTest, TheClearPromptIsDrawnInTheEditor)
+{
+    tblock::createblock(100, 100, 0, 1, 1, 1, 1);
+    ASSERT_EQ(savemap("keep"), 1);
+    ShowPanel();
+    mapnamebox->text = "keep";
+    Click(350, 20);
+    Frames(40); // the line types itself out
+    int shown = 0;
+    for (const DrawRecord &d : HeadlessLastFrame())
+        shown += d.kind == "text" && d.text == "press clear again to empty keep";
+    EXPECT_EQ(shown, 1);
+}
+
+// The hints in the corner lie wholly on the screen, wherever the view is.
+TEST_F(EditorTest, EveryTextLiesWhollyOnTheScreen)
+{
+    Frame();
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
+    InputPointer(639, 479); // the view scrolls right and down
+    Frames(3);
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
 }

@@ -80,6 +80,7 @@ TEST_F(Dispatch, RemotePlayerAndChatArriveOverLoopback)
     SetString(po, netkind, "player");
     SetString(po, 2, "visitor");
     SetInt(po, 10, 30);
+    SetFloat(po, 25, 1); // a player's machine beats from its first match update
     auto ao = CreateObject(other);
     SetString(ao, netkind, "afis");
     SetString(ao, 0, "hi from there");

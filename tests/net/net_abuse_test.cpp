@@ -531,7 +531,9 @@ TEST(NetAbuse, ACrowdsSharesAreHeldOnceAndPaced)
     for (int v = 10; v < 20; v++)
         ASSERT_TRUE(s.InStep(v, watch)) << v;
     EXPECT_LE(held, sent + sent / 10) << "one copy of what they sent, not one per link";
-    EXPECT_LE(queued, NetLimits(s.a).piecewhilequeued + 2 * NET_PACKET) << "handed to ENet as fast as taken in";
+    const TNetLimits &lim = NetLimits(s.a); // joiners catching up are sent pieces, the others their fan-out
+    EXPECT_LE(queued, std::max(lim.fanoutwindow, lim.piecewhilequeued + lim.piece) + 2 * NET_PACKET)
+        << "handed to ENet as fast as taken in";
     for (auto &r : gang.raw)
         r->Leave();
     ASSERT_TRUE(SyncUntil({s.honest, s.a, s.watcher}, [&] { return HostPeers(s.a) == 2 && *s.a->sharedbytes == 0; }, 5000));

@@ -3,11 +3,18 @@
 // marking and joining, scrolling, hosting from the browser.
 #include "net/lobbyfixture.h"
 
+#include "frontend/onscreen.h"
+#include "frontend/screen_assets.h"
 #include "frontend/textbox.h"
 #include "net/browser.h"
 #include "net/hostjoin.h"
 #include "net/listpeer.h"
 #include "net/serverlist.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
 
 // The lobby a browser game runs, left with R in its first frame.
 static int lobbiesrun;
@@ -310,4 +317,77 @@ TEST_F(Screens, TheScreenFrameCoversTheWindow)
     enterlobby();
     lobbyframe();
     EXPECT_EQ(framexy(), "0,0") << "lobby";
+}
+
+#ifdef LISTD_BINARY
+// A real vexidor-listd on a free loopback port, its store in a fresh folder;
+// stopped (and its folder removed) however the test ends.
+struct ListdProcess {
+    pid_t pid = -1;
+    int port = FreePort(SOCK_STREAM);
+    std::string dir = (std::filesystem::temp_directory_path() / ("listd_" + std::to_string(getpid()))).string();
+    ListdProcess()
+    {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        pid = fork();
+        if (pid == 0) {
+            std::string p = std::to_string(port), db = dir + "/listd.db";
+            execl(LISTD_BINARY, LISTD_BINARY, "--bind", "127.0.0.1", "--port", p.c_str(), "--db", db.c_str(),
+                  (char *)nullptr);
+            _exit(127);
+        }
+    }
+    // SIGTERM; the exit status (-1 unless it exited)
+    int Stop()
+    {
+        int status = -1;
+        if (pid > 0 && kill(pid, SIGTERM) == 0 && waitpid(pid, &status, 0) == pid)
+            status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid = -1;
+        return status;
+    }
+    ~ListdProcess()
+    {
+        Stop();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(Screens, ANameInLatin1IsListedAndShownAsTyped)
+{
+    ListdProcess listd;
+    setenv("VEXIDOR_SERVERLIST", ("127.0.0.1:" + std::to_string(listd.port)).c_str(), 1);
+    // announced as the lobby of a host named Jörg does (once the service listens)
+    TSlResult r = slrequest(SL_ADD, SLGAME, "J\xf6rg");
+    for (int i = 0; i < 50 && r.result == SLR_UNREACHABLE; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        r = slrequest(SL_ADD, SLGAME, "J\xf6rg");
+    }
+    EXPECT_EQ(r.result, SLR_OK) << slmessage(r);
+    enterbrowser();
+    ASSERT_TRUE(BrowserUntil([] { return browser.list.size() == 1u; })) << browser.problem;
+    browserframe();
+    EXPECT_EQ(browser.list[0].server, "J\xf6rg");
+    EXPECT_NE(Texts().find("|J\xf6rg|"), std::string::npos) << Texts();
+    EXPECT_EQ(listd.Stop(), 0);
+}
+#endif
+
+// The host/join screen's texts lie wholly on the screen, and the name box
+// shows "Name" as a hint that the first typed key replaces.
+TEST_F(Screens, HostJoinTextsOnScreenAndTheNameHintGivesWay)
+{
+    LoadScreenAssets();
+    std::string was = lastname;
+    lastname = "Name";
+    enterhostjoin();
+    EXPECT_EQ(hostjoinframe(), SCREEN_ON);
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
+    hostjoin.namebox->active = 1;
+    InputChar('s');
+    hostjoinframe();
+    EXPECT_EQ(hostjoin.namebox->text, "s");
+    hostjoin.namebox->active = 0;
+    lastname = was;
 }

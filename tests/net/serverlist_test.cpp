@@ -74,6 +74,11 @@ TEST_F(ServerList, AnswersBecomeWholeRecordsAndAMessage)
         {"a bad address", Ok("Zuvez_Arode_312\nEve\nevil.example.com\n" + rec + "Zuvez_Arode_312\nX\n1.2.3.4.5\n"),
          SLR_UNREADABLE, 1},
         {"control characters", Ok("Zuvez_Arode_312\nE\x1bve\n10.0.0.1\n" + rec), SLR_UNREADABLE, 1},
+        {"latin-1 names in utf-8", Ok("Zuvez_Arode_312\nJ\xc3\xb6rg \xc2\xa0<\xc3\xbf>\n10.0.0.1\n" + rec), SLR_OK, 2},
+        {"raw latin-1", Ok("Zuvez_Arode_312\nJ\xf6rg\n10.0.0.1\n" + rec), SLR_UNREADABLE, 1},
+        {"beyond latin-1", Ok("Zuvez_Arode_312\n\xe2\x82\xac\n10.0.0.1\n" + rec), SLR_UNREADABLE, 1},
+        {"a c1 control", Ok("Zuvez_Arode_312\nE\xc2\x85ve\n10.0.0.1\n" + rec), SLR_UNREADABLE, 1},
+        {"a cut sequence", Ok("Zuvez_Arode_312\nJ\xc3\n10.0.0.1\n" + rec), SLR_UNREADABLE, 1},
         {"a 1 MiB line", Ok(rec + std::string(1 << 20, 'x') + "\n" + rec), SLR_UNREADABLE, 1},
         {"a long name", Ok(rec + "Zuvez_Arode_312\n" + std::string(SL_MAXLINE + 1, 'x') + "\n10.0.0.1\n" + rec),
          SLR_UNREADABLE, 1},
@@ -147,6 +152,13 @@ TEST_F(ServerList, AnnouncementsAreEscapedAndNeedOk)
          SLR_OK},
         {SL_REF, "a&b%c\"d", Ok("OK"), "GET /voda/voda.php?opt=ref&game=Zuvez_Arode_312&server=abcd HTTP/1.0", SLR_OK},
         {SL_REM, "ignored", Ok("OK\n"), "GET /voda/voda.php?opt=rem&game=Zuvez_Arode_312 HTTP/1.0", SLR_OK},
+        // Latin-1 goes as escaped UTF-8; a leading "<", which the list refuses, as "«"
+        {SL_ADD, "J\xf6rg \xa0\xff", Ok("OK\n"),
+         "GET /voda/voda.php?opt=add&game=Zuvez_Arode_312&server=J%C3%B6rg_%C2%A0%C3%BF HTTP/1.0", SLR_OK},
+        {SL_ADD, "<b>oss<", Ok("OK\n"), "GET /voda/voda.php?opt=add&game=Zuvez_Arode_312&server=%C2%ABb>oss< HTTP/1.0",
+         SLR_OK},
+        {SL_ADD, "a\x85\x7f\tb", Ok("OK\n"), "GET /voda/voda.php?opt=add&game=Zuvez_Arode_312&server=ab HTTP/1.0",
+         SLR_OK},
         {SL_ADD, "X", "HTTP/1.1 429 Too Many Requests\r\n\r\ntoo many games\n",
          "GET /voda/voda.php?opt=add&game=Zuvez_Arode_312&server=X HTTP/1.0", SLR_REFUSED},
         {SL_ADD, "X", Ok("<b>Fatal error</b>\n"), "GET /voda/voda.php?opt=add&game=Zuvez_Arode_312&server=X HTTP/1.0",
@@ -163,6 +175,21 @@ TEST_F(ServerList, AnnouncementsAreEscapedAndNeedOk)
         EXPECT_NE(p.request.find("\r\nHOST: 127.0.0.1\r\n\r\n"), std::string::npos) << c.line;
     }
     EXPECT_EQ(slescape("Hello World 312"), "Hello_World_312");
+}
+
+TEST_F(ServerList, ListedNamesComeBackInLatin1)
+{
+    std::vector<TServerEntry> got;
+    EXPECT_TRUE(slrecords({"Zuvez_Arode_312", "J\xc3\xb6rg \xc2\xa0<\xc3\xbf>", "10.0.0.1", "\xc2\xabx", "y", "10.0.0.2"},
+                          "", got));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].server, "J\xf6rg \xa0<\xff>");
+    EXPECT_EQ(got[1].game, "\xabx");
+    // the game asked for is compared as the list stores it
+    got.clear();
+    EXPECT_TRUE(slrecords({"\xc2\xab" "b>x", "S", "10.0.0.1", "b>x", "T", "10.0.0.2"}, "<b>x", got));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].server, "S");
 }
 
 TEST_F(ServerList, TheEndpointVariableIsChecked)

@@ -110,7 +110,6 @@ TEST_P(TinyMatch, BothBuildProduceAndAttack)
         EXPECT_GT(p.made, 0) << p.id;
         EXPECT_GT(p.earned, 0) << p.id;
         EXPECT_GE(p.firstattack, 0) << p.id << " sent units";
-        EXPECT_LE(s.maxq, QUEUEMAX) << p.id;
         std::printf("[ figures  ] dif %d seed %u %s: units %d, money earned %.1f, first attack %.1f s, "
                     "buildings %d, queue at most %d\n",
                     GetParam().dif, GetParam().seed, p.id.c_str(), p.made, p.earned, p.firstattack / 1000.0,

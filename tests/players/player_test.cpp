@@ -14,6 +14,16 @@ static TPlayerRef local(int x = 0, int y = 0)
     return TPlayer::CPlayer(x, y, 0, 10, 20, 30, 0, 0, nullptr);
 }
 
+// Another machine's record: its object with slot 2 (the id, or the lobby's
+// marker) and the heartbeat of slot 25 (0: not in the match yet).
+static TPlayerRef remote(const char *id, float beat, TNetObjectRef &o)
+{
+    o = CreateObject(host);
+    SetString(o, 2, id);
+    SetFloat(o, 25, beat);
+    return TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+}
+
 static TUnitRef building(const char *kind, float life)
 {
     auto b = std::make_shared<TUnit>();
@@ -274,29 +284,93 @@ TEST_F(Player, RemoteRecordIgnoresLobbySlotsUntilItsMachineStarts)
 {
     // a lobby object: its green (slot 6) and difficulty/spectator slots
     // (10, 11) are no player's death or start position
-    auto o = CreateObject(host);
-    SetString(o, 2, "player___");
+    TNetObjectRef o;
+    auto p = remote("player___", 0, o);
+    SetString(o, 8, "Joe");
     SetInt(o, 6, 200);
     SetInt(o, 10, 3);
-    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
     p->UPDATE();
     EXPECT_EQ(p->IsDead, 0);
     EXPECT_EQ(p->StartX, 0);
-    // its machine starts: the match slots count
+    EXPECT_EQ(p->inmatch, 0);
+    // its machine starts: the match slots count, the heartbeat with them
     SetString(o, 2, "Joe");
     SetInt(o, 6, 0);
     SetInt(o, 10, 600);
+    SetFloat(o, 25, 1);
     p->UPDATE();
     EXPECT_EQ(p->IsDead, 0);
     EXPECT_EQ(p->StartX, 600);
     EXPECT_EQ(p->id, "Joe");
+    EXPECT_EQ(p->inmatch, 1);
+    // the beat wrapping through 0 reads on
+    SetFloat(o, 25, 0);
+    SetInt(o, 10, 900);
+    p->UPDATE();
+    EXPECT_EQ(p->StartX, 900);
+}
+
+// A user may call itself "player___", the lobby's own marker: once its
+// machine beats, its record is read like any other.
+TEST_F(Player, RemoteUserNamedLikeTheLobbyMarkerIsRead)
+{
+    TNetObjectRef o;
+    auto p = remote("player___", 1, o);
+    SetString(o, 8, "team 3");
+    SetInt(o, 10, 600);
+    SetInt(o, 11, 450);
+    p->UPDATE();
+    EXPECT_EQ(p->id, "player___");
+    EXPECT_EQ(p->Name, "team 3");
+    EXPECT_EQ(p->StartX, 600);
+    EXPECT_EQ(p->StartY, 450);
+    EXPECT_EQ(p->IsDead, 0);
+    SetInt(o, 6, 1);
+    SetFloat(o, 25, 2);
+    p->UPDATE();
+    EXPECT_EQ(p->IsDead, 1) << "its death is seen";
+}
+
+// Until a teammate's machine publishes its match state, the host's record
+// of it shows no team yet: the computer must not take it for an enemy.
+TEST_F(Player, ComputerNeverTargetsATeammateNotYetInTheMatch)
+{
+    auto cpu = local(0, 0);
+    cpu->IsComp = 1;
+    cpu->Name = cpu->id = "team 1";
+    auto foe = local(3000, 0);
+    foe->Name = foe->id = "team 2";
+    TNetObjectRef o;
+    auto mate = remote("player___", 0, o);
+    mate->StartX = 90; // nearer than the enemy
+    HeadlessAdvanceClock(3001);
+    mate->UPDATE();
+    cpu->UPDATE();
+    EXPECT_EQ(cpu->tarpl, foe);
+    EXPECT_EQ(mate->na, 0);
+}
+
+// One chosen before its team was known is given up at the next check.
+TEST_F(Player, AnEnemyThatTurnsOutAnAllyIsDropped)
+{
+    auto cpu = local(0, 0);
+    cpu->Name = "team 1";
+    auto foe = local(3000, 0);
+    foe->Name = "team 2";
+    auto mate = local(90, 0);
+    cpu->chooseenemy(mate);
+    mate->Name = "team 1";
+    HeadlessAdvanceClock(3001);
+    cpu->UPDATE();
+    EXPECT_EQ(cpu->tarpl, foe);
+    EXPECT_EQ(mate->na, 0);
+    EXPECT_EQ(foe->na, 1);
 }
 
 TEST_F(Player, RemoteRecordWhoseObjectClosedLeftTheMatch)
 {
-    auto o = CreateObject(host);
-    SetString(o, 2, "gone");
-    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+    TNetObjectRef o;
+    auto p = remote("gone", 1, o);
     p->UPDATE();
     EXPECT_EQ(p->IsDead, 0);
     CloseObject(o);
@@ -361,9 +435,8 @@ TEST_F(Player, HeartbeatAlwaysChanges)
 // two hosts in this process over loopback.
 TEST_F(Player, RemoteUnitCountStaysInRangeAndWeighsWithoutOverflow)
 {
-    auto o = CreateObject(host);
-    SetString(o, 2, "far");
-    auto p = TPlayer::CPlayer(0, 0, 0, 1, 2, 3, 1, 1, o);
+    TNetObjectRef o;
+    auto p = remote("far", 1, o);
     p->nbofgen = 3; // its generators' replicas count here
     p->noupg = 2;
     for (int v : {INT_MIN, -1, INT_MAX}) {

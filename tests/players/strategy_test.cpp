@@ -193,29 +193,45 @@ TEST_F(Strategy, CollectorStepsMatchAUsersEconomy)
 // The defence draws its wait and where its tower goes.
 class DefenceSeeds : public SeededCpuTest {};
 
-TEST_P(DefenceSeeds, With130EnergyATowerNearTheAlarmAndNoStrike)
+// The tower comes first (100 energy); a strike (25) follows only from what
+// is left.
+TEST_P(DefenceSeeds, ATowerNearTheAlarmThenAStrikeFromWhatIsLeft)
 {
-    cpu->energy = 130;
-    cpu->atk = 1;
-    cpu->xa = 9 * 30 + 15;
-    cpu->ya = 12 * 30 + 15;
-    HeadlessAdvanceClock(1001);
-    cpu->defend();
-    EXPECT_FLOAT_EQ(cpu->energy, 30);
-    EXPECT_EQ(nofballs, 0) << "no generator, no strike";
-    EXPECT_EQ(cpu->atk, 0);
-    int towers = 0;
-    for (int i = 1; i <= nobuildings; i++) {
-        const TUnitRef &b = buildings[i];
-        if (!b || b->unittype != "tower")
-            continue;
-        towers++;
+    small(cpu, "generator", 2, 2);
+    ASSERT_EQ(cpu->nbofgen, 1);
+    auto count = [](const std::string &tag) {
+        int n = 0;
+        tableeach(buildings, nobuildings, [&](TUnit &b) { n += b.unittype == tag; });
+        return n;
+    };
+    auto balls = [] {
+        int n = 0;
+        tableeach(fballs, nofballs, [&](tfball &) { n++; });
+        return n;
+    };
+    const struct { float energy, left; int strikes; } cases[] = {{120, 20, 0}, {130, 5, 1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.energy);
+        int towers = count("tower"), before = balls();
+        cpu->energy = c.energy;
+        cpu->atk = 1;
+        cpu->xa = 9 * 30 + 15;
+        cpu->ya = 12 * 30 + 15;
+        HeadlessAdvanceClock(1001);
+        cpu->defend();
+        EXPECT_FLOAT_EQ(cpu->energy, c.left);
+        EXPECT_EQ(balls() - before, c.strikes);
+        EXPECT_EQ(cpu->atk, 0);
+        EXPECT_EQ(count("tower"), towers + 1);
+    }
+    tableeach(buildings, nobuildings, [](TUnit &b) {
+        if (b.unittype != "tower")
+            return;
         // up to two tiles off the alarm; on an empty field the search
         // takes the tile up and left of its seed
-        EXPECT_LE(std::abs(int(b->x) / 30 - 8), 2);
-        EXPECT_LE(std::abs(int(b->y) / 30 - 11), 2);
-    }
-    EXPECT_EQ(towers, 1);
+        EXPECT_LE(std::abs(int(b.x) / 30 - 8), 2);
+        EXPECT_LE(std::abs(int(b.y) / 30 - 11), 2);
+    });
 }
 
 // Each test draws its wait anew, so the answer comes soon after half a

@@ -399,31 +399,45 @@ TEST_F(ListdTest, SilentConnectionsAreClosed)
     EXPECT_TRUE(closed);
 }
 
-TEST_F(ListdTest, ConnectionsPerAddressAreCapped)
+// A connection from `from` that has begun a request and stays open.
+int Hold(int port, const char *from)
+{
+    int fd = Connect(port, from);
+    if (fd >= 0)
+        send(fd, "GET /", 5, MSG_NOSIGNAL);
+    return fd;
+}
+
+TEST_F(ListdTest, ConnectionsPerAddressAndPerNetworkAreCapped)
 {
     Stop();
     TListdLimits few;
     few.perip = 3;
+    few.pernet = 5;
     Start(LISTD_EXPIRY, few);
-    int held[3];
-    for (int &fd : held) {
-        fd = Connect(port, "127.0.0.6");
-        ASSERT_GE(fd, 0);
-        send(fd, "GET /", 5, MSG_NOSIGNAL);
-    }
-    // the fourth from that address is dropped unanswered; others are served
-    EXPECT_EQ(Get(port, "opt=list", "127.0.0.6").status, 0);
-    EXPECT_EQ(Get(port, "opt=list", "127.0.0.7").status, 200);
+    std::vector<int> held;
+    for (const char *from : {"127.0.6.1", "127.0.6.1", "127.0.6.1", "127.0.6.2"})
+        held.push_back(Hold(port, from));
+    // a fourth from one address is dropped unanswered, others are served
+    EXPECT_EQ(Get(port, "opt=list", "127.0.6.1").status, 0);
+    EXPECT_EQ(Get(port, "opt=list", "127.0.6.2").status, 200);
+    held.push_back(Hold(port, "127.0.6.2"));
+    // the network holds five: a third address of it is dropped too, another network is not
+    EXPECT_EQ(Get(port, "opt=list", "127.0.6.3").status, 0);
+    EXPECT_EQ(Get(port, "opt=list", "127.0.7.1").status, 200);
+    for (int fd : held)
+        EXPECT_GE(fd, 0);
     close(held[0]);
     int status = 0;
     for (int i = 0; i < 100 && status != 200; i++) { // the close reaches the service soon
-        status = Get(port, "opt=list", "127.0.0.6").status;
+        status = Get(port, "opt=list", "127.0.6.3").status;
         if (status != 200)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(status, 200);
-    close(held[1]);
-    close(held[2]);
+    EXPECT_EQ(Get(port, "opt=list", "127.0.6.1").status, 200);
+    for (size_t i = 1; i < held.size(); i++)
+        close(held[i]);
 }
 
 TEST_F(ListdTest, SlowConnectionsFromManyAddressesLeaveOthersServed)

@@ -128,3 +128,17 @@ TEST_F(Faults, ReplicaOfADeadKamikazeDoesNotBlast)
     r->Draw();
     EXPECT_FLOAT_EQ(near->life, 200);
 }
+
+TEST_F(Faults, RecalledLaserStopsPublishingItsBeam)
+{
+    TUnitRef l = unit(5, home, 300, 300);
+    TUnitRef v = unit(3, away, 400, 300);
+    v->life = 1e6f;
+    for (int i = 0; i < 5; i++)
+        frame({l});
+    ASSERT_EQ(GetInt(l->obj, 11), 400) << "firing";
+    recallunit(*l);
+    frame({l});
+    EXPECT_EQ(GetInt(l->obj, 11), 0);
+    EXPECT_EQ(GetInt(l->obj, 12), 0);
+}

@@ -16,7 +16,6 @@ TEST_F(Orders, TheFiftySecondOrderKeepsTheFirstTwo)
     EXPECT_EQ(u->noc, 2);
     EXPECT_EQ(u->q[0]->x, 1000);
     EXPECT_EQ(u->q[1]->x, 1001);
-    EXPECT_EQ(u->q[51]->x, 5000) << "stored at index 51 inside the queue";
 }
 
 TEST_F(Orders, NullAttackTargetIsDroppedUnissued)

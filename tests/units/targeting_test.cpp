@@ -103,12 +103,18 @@ TEST_F(Targeting, ComputerSniperKitesTheLocalUsersHolds)
 
 TEST_F(Targeting, KitingPointStaysOnTheMap)
 {
-    TUnitRef sn = unit(4, away, 10, 10);
-    TUnitRef gun = unit(1, home, 80, 80);
+    // 60 pixels back from (40, 40) would be off the map
+    TUnitRef sn = unit(4, away, 40, 40);
+    TUnitRef gun = unit(1, home, 110, 110);
     sn->enemy = gun;
     sn->anglefront = 90;
     sn->timer = Milliseconds();
+    sn->CanAttack = 1;
     sn->Attack();
+    EXPECT_EQ(sn->CanAttack, 0) << "backs off instead of stopping to fire";
+    // away from the gun, into the corner, and no further than the map
+    EXPECT_LT(sn->tx, 40);
+    EXPECT_LT(sn->ty, 40);
     EXPECT_GE(sn->tx, 0);
     EXPECT_GE(sn->ty, 0);
 }

@@ -8,8 +8,11 @@
 #include <iterator>
 #include <limits>
 
+#include "buildings/barracks.h"
 #include "net/dispatch.h"
 #include "platform/net_helpers.h"
+#include "units/fball.h"
+#include "world/matchhooks.h"
 
 class TwoHosts : public UnitsTest {
 protected:
@@ -77,6 +80,20 @@ protected:
                 found = r.shared_from_this();
         });
         return found;
+    }
+    // A laser of the far side firing at (x, y), where this machine's victim
+    // named by (rt, rp) stands.
+    TUnitRef firinglaser(float rt, float rp, int x, int y)
+    {
+        TUnitRef l = remote(5, 800, 600);
+        l->enemyfound = 1;
+        l->xb = x;
+        l->yb = y;
+        SetString(l->obj, 25, "home");
+        SetFloat(l->obj, 19, rt);
+        SetFloat(l->obj, 20, rp);
+        l->SetNetData();
+        return l;
     }
     // A barracks of the local user with `v` in slot 2 and `w` in slot 1.
     TUnitRef barracks(const TUnitRef &v, const TUnitRef &w)
@@ -193,14 +210,8 @@ TEST_F(TwoHosts, RemoteLaserStunStopsAtPointEight)
     TUnitRef w = unit(1, home, 720, 600);
     barracks(v, w);
     far->LaserStun = 1;
-    TUnitRef l = remote(5, 800, 600);
+    TUnitRef l = firinglaser(float(v->rt), 2, 700, 600);
     l->laserstun = 1;
-    l->enemyfound = 1;
-    l->xb = 700;
-    l->yb = 600;
-    SetString(l->obj, 25, "home");
-    SetFloat(l->obj, 19, float(v->rt));
-    SetFloat(l->obj, 20, 2);
     l->SetNetData();
     ASSERT_TRUE(arrive([&] { return replicas() == 1 && GetInt(runits[1]->obj, 11) == 700; }));
     drawreplicas(30);
@@ -222,7 +233,8 @@ TEST_F(TwoHosts, BlastIs85HereAnd65There)
     TUnitRef a = unit(3, away, 1075, 1000);
     static_cast<tkamikaze &>(*k).boom();
     EXPECT_FLOAT_EQ(a->life, 200 - 80);
-    // There: a kamikaze of the far side closes while alive.
+    EXPECT_EQ(GetInt(k->obj, NETBLAST), 1) << "announced";
+    // There: a kamikaze of the far side blasts, a waiting one closes.
     TUnitRef near = unit(3, home, 2060, 1000);
     TUnitRef mid = unit(3, home, 2075, 1000);
     TUnitRef r = remote(2, 2000, 1000);
@@ -231,13 +243,136 @@ TEST_F(TwoHosts, BlastIs85HereAnd65There)
     waiting->SetNetData();
     ASSERT_TRUE(arrive([&] { return replicas() == 2; }));
     drawreplicas(1);
-    CloseObject(r->obj);
+    TUnitRef rr = replicaof(r), rw = replicaof(waiting);
+    SetInt(r->obj, NETBLAST, 1);
     CloseObject(waiting->obj);
-    ASSERT_TRUE(arrive([&] { return ObjectState(runits[1]->obj) == OBJ_CLOSED &&
-                                    ObjectState(runits[2]->obj) == OBJ_CLOSED; }));
+    ASSERT_TRUE(arrive([&] {
+        return GetInt(rr->obj, NETBLAST) == 1 && ObjectState(rw->obj) == OBJ_CLOSED;
+    }));
     drawreplicas(1);
     EXPECT_FLOAT_EQ(near->life, 200 - 80) << "once: the waiting one blasts nothing";
     EXPECT_FLOAT_EQ(mid->life, 200);
+    EXPECT_EQ(replicas(), 0);
+    CloseObject(r->obj);
+    ASSERT_TRUE(arrive([&] { return ObjectState(rr->obj) == OBJ_CLOSED; }));
+    rr->Draw();
+    EXPECT_FLOAT_EQ(near->life, 200 - 80) << "the close after the blast adds nothing";
+}
+
+// A kamikaze's object closes a frame after its blast, so the flag and its
+// last position reach the other machines first; its barracks closes it.
+TEST_F(TwoHosts, ABlastingKamikazeClosesAFrameLaterInItsBarracks)
+{
+    auto bar = std::dynamic_pointer_cast<tbaracks>(cbaracks(600, 600, 3, home->Name, 0, 1, 0, 200, 0));
+    ASSERT_TRUE(bar);
+    TUnitRef k = unit(2, home, 1000, 1000);
+    TUnitRef target = unit(3, away, 1020, 1000);
+    target->life = 1e6f;
+    TUnitRef killed = unit(1, home, 1300, 1000);
+    killed->life = 0;
+    bar->Units[1] = k;
+    bar->Units[2] = killed;
+    bar->nou = 2;
+    bar->UpdateUnit();
+    ASSERT_FLOAT_EQ(target->life, 1e6f - 80) << "blasted once";
+    auto gone = [](const TUnitRef &u) {
+        int st = ObjectState(u->obj);
+        return st == OBJ_CLOSED || st == OBJ_DISCARDED;
+    };
+    EXPECT_EQ(bar->Units[1], nullptr);
+    EXPECT_FALSE(gone(k)) << "its last writes leave first";
+    EXPECT_EQ(GetInt(k->obj, NETBLAST), 1);
+    EXPECT_EQ(GetInt(k->obj, netx), int(k->x)) << "where it blasted";
+    EXPECT_TRUE(gone(killed)) << "a plain death closes at once";
+    EXPECT_EQ(GetInt(killed->obj, NETBLAST), 0);
+    bar->UpdateUnit();
+    EXPECT_TRUE(gone(k));
+    EXPECT_FLOAT_EQ(target->life, 1e6f - 80);
+}
+
+// A machine that leaves closes its objects everywhere: its kamikazes and
+// fire balls vanish there without blast or burst.
+TEST_F(TwoHosts, APeerThatLeavesDealsNoDamage)
+{
+    TUnitRef b = building("baracks", home, 2030, 1000);
+    TUnitRef t = building("tower", home, 900, 1500);
+    TUnitRef k = remote(2, 2000, 1000);
+    THostRef mine = host;
+    host = other;
+    auto ball = tfball::cfball(600, 1500, 900, 1500, 10, 20, 30);
+    host = mine;
+    ASSERT_TRUE(ball);
+    SetInt(ball->i, 0, 880); // in flight, 20 pixels before its point
+    ASSERT_TRUE(arrive([&] {
+        int balls = 0;
+        tableeach(rfballs, norfballs, [&](trfball &f) { balls += f.x == 880; });
+        return replicas() == 1 && balls == 1;
+    }));
+    drawreplicas(1);
+    updaterfballs();
+    TUnitRef rk = runits[1];
+    CloseHost(other);
+    other = nullptr;
+    ball = nullptr;
+    k = nullptr;
+    ASSERT_TRUE(SyncUntil({}, [&] {
+        dispatch();
+        return ObjectState(rk->obj) == OBJ_CLOSED;
+    }));
+    drawreplicas(1);
+    updaterfballs();
+    EXPECT_FLOAT_EQ(b->life, 1000) << "no blast from a kamikaze whose machine left";
+    EXPECT_FLOAT_EQ(t->life, 1000) << "no burst from its fire ball";
+    EXPECT_EQ(replicas(), 0);
+    int balls = 0;
+    tableeach(rfballs, norfballs, [&](trfball &) { balls++; });
+    EXPECT_EQ(balls, 0);
+}
+
+// Strikes launched on the far side, one bursting on its first update and
+// one from afar: this machine's objects at the point and 65 pixels past it
+// lose the burst, one 80 pixels past it does not (radius 70).
+TEST_F(TwoHosts, AFireBallBurstsWhereItWasAimedOnEveryMachine)
+{
+    auto clock = CreateObject(other);
+    SetString(clock, netkind, "clock");
+    auto ticked = [&](int f) {
+        for (const TNetObjectRef &o : HostObjects(host, HOSTOBJ_ALL))
+            if (GetString(o, netkind) == "clock")
+                return GetInt(o, 0) == f;
+        return false;
+    };
+    int tick = 0;
+    const int gx = 1500;
+    int gy = 600;
+    for (int range : {40, 400}) {
+        SCOPED_TRACE(range);
+        gy += 900;
+        int ax = gx + range;
+        TUnitRef at = building("tower", home, float(ax), float(gy));
+        TUnitRef past = building("tower", home, float(ax + 65), float(gy));
+        TUnitRef beyond = building("tower", home, float(ax + 80), float(gy));
+        THostRef mine = host;
+        host = other;
+        auto ball = tfball::cfball(gx, gy, ax, gy, 10, 20, 30);
+        host = mine;
+        ASSERT_TRUE(ball);
+        for (int f = 0; f < 20; f++) {
+            // the far side's world holds none of this machine's objects
+            for (const TUnitRef &d : {at, past, beyond})
+                leavecell(*d);
+            ball->update();
+            for (const TUnitRef &d : {at, past, beyond})
+                entercell(*d);
+            SetInt(clock, 0, ++tick);
+            ASSERT_TRUE(arrive([&] { return ticked(tick); }));
+            updaterfballs();
+        }
+        EXPECT_FLOAT_EQ(at->life, 1000 - BURSTDAMAGE);
+        EXPECT_FLOAT_EQ(past->life, 1000 - BURSTDAMAGE);
+        EXPECT_FLOAT_EQ(beyond->life, 1000);
+        EXPECT_EQ(ObjectState(ball->i), OBJ_CLOSED) << "closed after its burst";
+    }
 }
 
 TEST_F(TwoHosts, HostileSlotsHitAndCrashNothing)
@@ -250,7 +385,7 @@ TEST_F(TwoHosts, HostileSlotsHitAndCrashNothing)
     } cases[] = {
         {nan, 2, 10, "home"}, {1, 2, nan, "home"},  {1, 2, -50, "home"},
         {inf, 2, 10, "home"}, {1, 99, 10, "home"},  {1e10f, 2, 10, "home"}, {-3, 2, 10, "home"},
-        {1, 2, inf, "home"},  {1, 2, 10, "nobody"},
+        {1, 2, inf, "home"},  {1, 2, 10, "nobody"}, {1, 2, 1e30f, "home"},
     };
     TUnitRef v = unit(3, home, 700, 600);
     TUnitRef w = unit(3, home, 720, 600);
@@ -342,4 +477,43 @@ TEST_F(TwoHosts, RemoteHitRefusesDamagedValuesAndFarPoints)
     bonus.laserbonus = 1.5f;
     remotehit(bonus);
     EXPECT_FLOAT_EQ(v->life, 190) << "the laser bonus only against lasers";
+}
+
+TEST_F(TwoHosts, RecalledLaserStopsBurningTheBuildingAfterOneSync)
+{
+    TUnitRef b = building("baracks", home, 700, 600);
+    TUnitRef l = firinglaser(float(b->place), 0, 700, 600);
+    ASSERT_TRUE(arrive([&] { return replicas() == 1 && GetInt(runits[1]->obj, 11) == 700; }));
+    drawreplicas(10);
+    ASSERT_LT(b->life, 1000) << "burning";
+    recallunit(*l);
+    l->SetNetData();
+    ASSERT_TRUE(arrive([&] { return GetInt(runits[1]->obj, 0) == 0; }));
+    float was = b->life;
+    drawreplicas(60);
+    EXPECT_FLOAT_EQ(b->life, was) << "a laser inside its barracks burns nothing";
+}
+
+// A finite but huge damage from a peer takes at most MAXREMOTEDMG: a life
+// driven to -1e30 would overflow the next whole-number conversion.
+TEST_F(TwoHosts, RemoteDamageIsBounded)
+{
+    TUnitRef v = unit(3, home, 700, 600);
+    TUnitRef w = unit(3, home, 720, 600);
+    TUnitRef b = barracks(v, w);
+    remotehit(hit(1, 2, "home", 1e30f));
+    EXPECT_FLOAT_EQ(v->life, 200 - MAXREMOTEDMG);
+    remotehit(hit(1, 0, "home", 3e38f, 600, 600));
+    EXPECT_FLOAT_EQ(b->life, 1000 - MAXREMOTEDMG);
+    // over the wire: a blasting kamikaze and a laser of the far side
+    TUnitRef k = remote(2, 740, 600);
+    TUnitRef l = firinglaser(float(b->place), 0, 600, 600);
+    SetFloat(l->obj, 30, 1e30f);
+    SetFloat(k->obj, 30, 1e30f);
+    SetInt(k->obj, NETBLAST, 1);
+    ASSERT_TRUE(arrive([&] { return replicas() == 2; }));
+    drawreplicas(1);
+    EXPECT_FLOAT_EQ(w->life, 200 - MAXREMOTEDMG) << "the blast";
+    EXPECT_FLOAT_EQ(b->life, 1000 - 2 * MAXREMOTEDMG) << "one beam frame";
+    EXPECT_EQ(int(w->life), -50);
 }

@@ -78,3 +78,28 @@ TEST_F(Update, IntrusionAlertsTheTerritorysSide)
     frame({w});
     EXPECT_EQ(away->atk, 0);
 }
+
+// One beam a frame, whatever the order and whether the laser walks: the
+// victim loses the kind's 0.44 per frame exactly once.
+TEST_F(Update, TheLaserHitsOnceAFrame)
+{
+    struct Case {
+        const char *order;
+        int walking;
+    } cases[] = {{"move", 0}, {"move", 1}, {"attackmove", 0}, {"attackmove", 1}};
+    const int frames = 20;
+    float y = 300;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.order << (c.walking ? " walking" : " standing"));
+        TUnitRef l = unit(5, home, 300, y);
+        TUnitRef b = building("tower", away, 300, y + 120);
+        tcommand::ccommand(c.order, c.walking ? 600 : 300, int(y), nullptr)->orderunit(*l);
+        for (int i = 0; i < frames; i++)
+            frame({l});
+        EXPECT_NEAR(1000 - b->life, frames * 0.44f, 1e-3);
+        if (c.walking && std::string(c.order) == "move") {
+            EXPECT_GT(l->x, 310) << "walked while firing";
+        }
+        y += 400;
+    }
+}

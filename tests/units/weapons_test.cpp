@@ -98,8 +98,9 @@ TEST_F(Weapons, KamikazeChargesAndBlowsUpOnce)
         frame({k, v});
     EXPECT_LE(k->life, 0);
     EXPECT_FLOAT_EQ(v->life, 1000 - 80);
-    int st = ObjectState(k->obj);
-    EXPECT_TRUE(st == OBJ_CLOSED || st == OBJ_DISCARDED) << "closed on its death";
+    // its barracks closes the object once the blast has been announced
+    EXPECT_EQ(GetInt(k->obj, NETBLAST), 1);
+    EXPECT_EQ(k->closelater, 1);
 }
 
 TEST_F(Weapons, KillCreditedOnceAndBuildingsFiveTimes)

@@ -259,14 +259,23 @@ TEST_F(Hud, SpectatorsSeeTheLastTeamStanding)
     EXPECT_FLOAT_EQ(line->y, 240);
     EXPECT_EQ(text("press f7 to exit")->r, 40);
     EXPECT_EQ(file().size(), 0u) << "spectators record nothing";
+    // the lobby numbers teams up to the map's start positions, past 10
+    auto eleventh = TPlayer::CPlayer(0, 0, 0, 1, 1, 1, 0, 0, nullptr);
+    eleventh->Name = "team 11";
+    frames(1);
+    EXPECT_EQ(text("team "), nullptr) << "teams 10 and 11 still stand";
+    enemy->IsDead = 1;
+    frames(1);
+    EXPECT_NE(text("team 11 won!"), nullptr);
 }
 
 TEST_F(Hud, TeamsAreWholeNumbersAfterTheWordTeam)
 {
     struct Case { const char *name; int team; } cases[] = {
-        {"team 1", 1}, {"team 10", 10}, {"team 9", 9}, {"team 0", 0}, {"team 11", 0},
-        {"team 100", 0}, {"team ", 0}, {"team 1x", 0}, {"", 0}, {"1", 0}, {"x1", 0},
-        {"Computer", 0}, {"team -1", 0},
+        {"team 1", 1}, {"team 10", 10}, {"team 9", 9}, {"team 0", 0}, {"team 11", 11},
+        {"team 100", 100}, {"team 999999999", 999999999}, {"team 1000000000", 0},
+        {"team ", 0}, {"team 1x", 0}, {"", 0}, {"1", 0}, {"x1", 0},
+        {"Computer", 0}, {"team -1", 0}, {"team +1", 0},
     };
     for (auto c : cases)
         EXPECT_EQ(teamof(c.name), c.team) << c.name;
@@ -408,6 +417,7 @@ TEST_F(HudBar, BarButtonsBuyLikeTheBuildKeys)
         click(c.x, 40);
         EXPECT_FLOAT_EQ(localplayer->Money, c.money);
         EXPECT_FLOAT_EQ(localplayer->energy, c.energy);
+        EXPECT_EQ(localplayer->ChStrat, 1) << "every bar button, the tower's too";
         EXPECT_EQ(count(c.kind), 1);
         EXPECT_EQ(nobuildings, 1);
         EXPECT_EQ(canplace, 0);

@@ -576,6 +576,7 @@ TEST_F(Match, AutopanCyclesThroughLivingPlayersEveryTenSeconds)
 TEST_F(Match, AutopanFollowsAnAttackingComputer)
 {
     auto c = TPlayer::CPlayer(1200, 900, 1, 1, 1, 1, 1, 0, nullptr);
+    c->Name = "team 2"; // not the user's side, or it would drop its enemy
     c->tarpl = localplayer; // a computer with an enemy keeps its attack state
     c->atk = 1;
     c->xa = 1500;

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include "address.h"
 
@@ -21,6 +23,9 @@ struct TListdServer {
     MHD_Daemon *daemon = nullptr;
     TListdStore *st = nullptr;
     int port = 0;
+    int pernet = LISTD_PERNET;
+    std::mutex lock;
+    std::map<std::string, int> nets; // open connections per network
 };
 
 // Each connection keeps the raw target of its request (the library splits
@@ -29,16 +34,37 @@ struct TListdServer {
 struct TListdRequest {
     std::string target;
     int seen = 0;
+    std::string network; // counted in TListdServer::nets while open
 };
 
-static void connectionnote(void *, MHD_Connection *, void **context, MHD_ConnectionNotificationCode code)
+// A new connection from a network holding its share is refused before it
+// is set up; the count follows the connections the library really opens.
+static MHD_Result admit(void *cls, const sockaddr *sa, socklen_t)
 {
-    if (code == MHD_CONNECTION_NOTIFY_STARTED)
-        *context = new TListdRequest;
-    else {
-        delete (TListdRequest *)*context;
-        *context = nullptr;
+    TListdServer *srv = (TListdServer *)cls;
+    std::string net = listdnetwork(listdaddress(sa));
+    std::lock_guard<std::mutex> hold(srv->lock);
+    auto at = srv->nets.find(net);
+    return at == srv->nets.end() || at->second < srv->pernet ? MHD_YES : MHD_NO;
+}
+
+static void connectionnote(void *cls, MHD_Connection *c, void **context, MHD_ConnectionNotificationCode code)
+{
+    TListdServer *srv = (TListdServer *)cls;
+    std::lock_guard<std::mutex> hold(srv->lock);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo *info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        TListdRequest *r = new TListdRequest;
+        r->network = listdnetwork(listdaddress(info ? info->client_addr : nullptr));
+        srv->nets[r->network]++;
+        *context = r;
+        return;
     }
+    TListdRequest *r = (TListdRequest *)*context;
+    if (r && --srv->nets[r->network] <= 0)
+        srv->nets.erase(r->network);
+    delete r;
+    *context = nullptr;
 }
 
 static void *keeptarget(void *, const char *uri, MHD_Connection *c)
@@ -161,15 +187,16 @@ TListdServer *listdstart(TListdStore *st, const std::string &bind, int port, con
         return nullptr;
     TListdServer *srv = new TListdServer;
     srv->st = st;
+    srv->pernet = limits.pernet;
     sockaddr_storage a{};
     socklen_t len = sizeof a;
     getsockname(fd, (sockaddr *)&a, &len);
     srv->port = ntohs(a.ss_family == AF_INET6 ? ((sockaddr_in6 *)&a)->sin6_port : ((sockaddr_in *)&a)->sin_port);
     srv->daemon = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, nullptr, nullptr, onrequest, srv, MHD_OPTION_LISTEN_SOCKET,
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL, 0, admit, srv, onrequest, srv, MHD_OPTION_LISTEN_SOCKET,
         fd, MHD_OPTION_CONNECTION_MEMORY_LIMIT, (size_t)LISTD_MEMORY, MHD_OPTION_CONNECTION_TIMEOUT,
         (unsigned)limits.timeout, MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits.perip, MHD_OPTION_CONNECTION_LIMIT,
-        connectionlimit(), MHD_OPTION_NOTIFY_CONNECTION, connectionnote, nullptr, MHD_OPTION_URI_LOG_CALLBACK,
+        connectionlimit(), MHD_OPTION_NOTIFY_CONNECTION, connectionnote, srv, MHD_OPTION_URI_LOG_CALLBACK,
         keeptarget, nullptr, MHD_OPTION_END);
     if (!srv->daemon) {
         close(fd);

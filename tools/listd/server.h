@@ -2,7 +2,7 @@
 // query form, every answer plain text. What a stranger can hold is bounded:
 // bytes per connection, seconds of silence, connections per address and in
 // all; nothing (byte ranges, compression) turns a small request into a large
-// answer.
+// answer. Connections are also capped per network (/24, /48).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -13,12 +13,14 @@ enum {
     LISTD_TIMEOUT = 5,           // seconds a connection may stay silent
     LISTD_MEMORY = 16 * 1024,    // bytes of request a connection may hold
     LISTD_PERIP = 16,            // connections at once from one address
+    LISTD_PERNET = 64,           // ... from one network (/24, /48): IPv6 hands out addresses by the million
     LISTD_CONNECTIONS = 16384    // connections at once in all (fewer when descriptors are short)
 };
 
 struct TListdLimits {
     int timeout = LISTD_TIMEOUT;
     unsigned perip = LISTD_PERIP;
+    int pernet = LISTD_PERNET;
 };
 
 struct TListdServer;
