@@ -7,6 +7,7 @@
 #include "assets/embedded_table.h"
 #include "frontend/music.h"
 #include "frontend/options.h"
+#include "frontend/settings.h"
 #include "maps/editor.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -36,7 +37,8 @@ int registerembeddedfiles()
 void askdisplaymode()
 {
     int full = commandline.fullscreen >= 0 ? commandline.fullscreen : AskYesNo("Do you wish to run fullscreen?");
-    screendepth = full * 16;
+    screendepth = full ? gfxquality : 0; // the remembered picture depth, 16 at first
+
 }
 
 void opendisplay()
@@ -150,7 +152,7 @@ void loadgame()
     createhudbuttons();
     settledefaults();
     allocatemusicchannel();
-    resetoptions();
+    applysettings(startsettings()); // the options as last left, else their defaults
     createhiscoreentries();
     // The computer names go here.
     SetWindowTitle("Vexidor");

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/net.h"
 #include "platform/random.h"
+#include "world/hudtext.h"
 #include "world/matchhooks.h"
 #include "world/world.h"
 
@@ -75,21 +76,22 @@ void resetmenuworld()
     nounitexps = 0;
 }
 
-static void rightaligned(const std::string &text, int y)
+static void rightaligned(const std::string &text, float y)
 {
-    DrawString(text, float(SCREENW - StringWidth(text)), float(y));
+    DrawString(text, float(SCREENW - StringWidth(text)), y);
 }
 
+// The corner lines sit on the bottom edge, wholly on the screen.
 static void texts()
 {
     SetColor(40, 40, 40);
-    rightaligned("press esc to exit to windows", 470);
+    rightaligned("press esc to exit to windows", bottomrow(0));
     SetColor(128, 255, 255);
-    rightaligned("version 1.5 b", 460);
+    rightaligned("version 1.5 b", bottomrow(1));
     SetColor(128, 30, 30);
-    DrawString("Read the read me tutorial", 0, 470);
+    DrawString("Read the read me tutorial", 0, bottomrow(0));
     if (!musicnote.empty())
-        DrawString(musicnote, 0, 455);
+        DrawString(musicnote, 0, bottomrow(1));
 }
 
 // The title's glow shrinks from twice its size, then breathes.

@@ -1,12 +1,14 @@
 #include "frontend/options.h"
 
 #include "frontend/afis.h"
+#include "frontend/settings.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "world/world.h"
 
 int compression = 2;
+int gfxquality = 16;
 
 enum { OPTIONTOP = 340, OPTIONBAND = 20, MAXCOMPRESSION = 10, MOSTSTARS = 100 };
 
@@ -21,6 +23,7 @@ void resetoptions()
     compression = 2;
     nostars = 20;
     motionblur = 1;
+    gfxquality = 16;
 }
 
 std::string optiontext(int i)
@@ -44,6 +47,7 @@ void switchdepth()
     int depth = old == 32 ? 16 : old == 16 ? 32 : 0;
     if (ChangeDisplayMode(screenw, screenh, depth, 60)) {
         screendepth = depth;
+        gfxquality = depth ? depth : gfxquality;
     } else {
         tafis::cafis("The screen refused " + std::to_string(depth) + "-bit colour: staying at " +
                          std::to_string(old),
@@ -68,10 +72,20 @@ void changeoption(int i)
         motionblur = 1 - motionblur;
         break;
     }
+    savesettings();
+}
+
+// Alt+Enter may have switched the display in any screen.
+static void followdisplay()
+{
+    int depth = TakeDisplayToggle();
+    if (depth >= 0)
+        screendepth = depth;
 }
 
 void optionlines()
 {
+    followdisplay();
     for (int i = 1; i <= NOOPTIONS; i++) {
         std::string text = optiontext(i);
         if (text.empty())

@@ -61,9 +61,15 @@ static void drawrow(int row, const std::shared_ptr<tfile> &entry, float f)
     SetAlpha(1);
     SetBlend(BLEND_LIGHT);
     fadecolor(200, 200, 100, f);
-    DrawString(entry->name, 150, float(entry->y + 5));
-    DrawString(std::to_string(entry->nop) + " players", 460, float(entry->y + 5));
-    DrawString(std::to_string(entry->sx) + " x " + std::to_string(entry->sy), 560, float(entry->y + 5));
+    float y = float(entry->y + 5);
+    DrawString(entry->name, 150, y);
+    // The size ends inside the screen's right edge, the players column
+    // before the widest size.
+    std::string players = std::to_string(entry->nop) + " players";
+    std::string size = std::to_string(entry->sx) + " x " + std::to_string(entry->sy);
+    float sizecol = float(SCREENW - 5 - StringWidth("200 x 200") - StringWidth("  "));
+    DrawString(players, std::min(460.0f, sizecol - float(StringWidth(players))), y);
+    DrawString(size, float(SCREENW - 5 - StringWidth(size)), y);
 }
 
 static void drawpanel(float f)
@@ -114,7 +120,8 @@ void mapchooser(float f)
     if (!choosertyping) {
         fadecolor(200, 200, 100, f);
         std::string hint = "press f to exit";
-        DrawString(hint, float(DisplayWidth() - StringWidth(hint) - 10 - camx), float(DisplayHeight() - 20 - camy));
+        float bottom = float(std::min(DisplayHeight() - 20, DisplayHeight() - StringHeight(hint)));
+        DrawString(hint, float(DisplayWidth() - StringWidth(hint) - 10 - camx), bottom - float(camy));
     }
     drawpanel(f);
     SetColor(255, 255, 255);

@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "frontend/button.h"
+#include "frontend/settings.h"
 #include "frontend/slide.h"
 #include "frontend/star.h"
 #include "frontend/textbox.h"
@@ -10,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "world/hudtext.h"
 #include "world/matchhooks.h"
 #include "world/world.h"
 
@@ -49,7 +51,7 @@ static void drawhostjoin()
     fadeclear(hostjoin.grey, 0);
     SetFont(textfont);
     SetColor(40, 40, 40);
-    textright("press r to return to the main menu", 635, 470);
+    textright("press r to return to the main menu", 635, bottomrow(0));
     textcentre("this is the ip. this is not necessarily if you host the game", 320, 35);
     textcentre("this is the name that you'll have the whole game", 320, 75);
     textcentre("the host should be the most powerful computer available", 320, 165);
@@ -72,6 +74,7 @@ static int takename()
         hostjoin.note.set("type a name first");
         return 0;
     }
+    savesettings(); // kept for the next start
     return 1;
 }
 

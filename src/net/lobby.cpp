@@ -22,6 +22,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "players/player.h"
+#include "world/hudtext.h"
 #include "world/matchhooks.h"
 #include "world/world.h"
 
@@ -186,14 +187,14 @@ static void drawheader()
 {
     SetFont(textfont);
     SetColor(40, 40, 40);
-    textright(useserverlist ? "press r to return to server" : "press r to return to the main menu", 635, 470);
+    textright(useserverlist ? "press r to return to server" : "press r to return to the main menu", 635, bottomrow(0));
     SetColor(150, 150, 150);
-    textright("press ENTER chat", 635, 455);
+    textright("press ENTER chat", 635, bottomrow(1));
     SetColor(0, 100, 50);
     drawstars(100);
     SetColor(40, 40, 40);
     if (!choosershown && ishost)
-        textright("press f to choose a map", 635, 440);
+        textright("press f to choose a map", 635, bottomrow(2));
     SetColor(myr, myg, myb);
     DrawSprite(mapbar, 320, 20);
     if (myr == 255 && myg == 255 && myb == 255)

@@ -30,11 +30,23 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
+    virtual int HaveDisplay() { return 1; }
     virtual int OpenDisplay(int w, int h, int depth, int hz) = 0;
     virtual void CloseDisplay() {}
     // Switches the open display to another size or depth in place, keeping
     // every texture and the sound; 0 and the old mode kept when refused.
     virtual int ChangeDisplayMode(int w, int h, int depth, int hz) = 0;
+    virtual int DisplayDepth() = 0; // 0 window, else the full-screen depth
+    virtual void SetWindowedSize(int w, int h)
+    {
+        windoww = w;
+        windowh = h;
+    }
+    virtual void WindowedSize(int &w, int &h)
+    {
+        w = windoww;
+        h = windowh;
+    }
     virtual int DisplayWidth() = 0;
     virtual int DisplayHeight() = 0;
     virtual void SetWindowTitle(const std::string &) {}
@@ -66,6 +78,9 @@ public:
     // Draw records are built only when the backend wants them (headless).
     virtual bool WantsRecords() const { return false; }
     virtual void Record(const DrawRecord &) {}
+
+protected:
+    int windoww = 0, windowh = 0; // the windowed size asked for; 0: the backend's choice
 };
 
 Backend &CurrentBackend();

@@ -14,6 +14,8 @@
 static Backend *backend;
 static BackendKind backendkind = BackendKind::Headless;
 static int generation;
+static int fullscreendepth = 16; // what Alt+Enter goes full screen at
+static int toggledto = -1;
 
 // Runs at exit before any global is destroyed: from then on images and fonts
 // let their textures go with the process instead of calling a backend whose
@@ -37,6 +39,8 @@ void UseBackend(BackendKind kind)
     else
         backend = CreateHeadlessBackend().release();
     generation++;
+    fullscreendepth = 16;
+    toggledto = -1;
     // the selected font and the playing channels belonged to the old backend
     ResetDrawState();
     ResetSound();
@@ -53,9 +57,52 @@ Backend &CurrentBackend()
     return *backend;
 }
 
-int OpenDisplay(int w, int h, int depth, int hz) { return CurrentBackend().OpenDisplay(w, h, depth, hz); }
-void CloseDisplay() { CurrentBackend().CloseDisplay(); }
-int ChangeDisplayMode(int w, int h, int depth, int hz) { return CurrentBackend().ChangeDisplayMode(w, h, depth, hz); }
+void SetFullScreenDepth(int depth)
+{
+    if (depth == 16 || depth == 32)
+        fullscreendepth = depth;
+}
+
+int HaveDisplay() { return CurrentBackend().HaveDisplay(); }
+int OpenDisplay(int w, int h, int depth, int hz)
+{
+    SetFullScreenDepth(depth);
+    toggledto = -1;
+    return CurrentBackend().OpenDisplay(w, h, depth, hz);
+}
+static void (*closinghook)();
+void SetDisplayClosingHook(void (*hook)()) { closinghook = hook; }
+void CloseDisplay()
+{
+    if (closinghook && CurrentBackend().DisplayWidth() > 0)
+        closinghook();
+    CurrentBackend().CloseDisplay();
+}
+int ChangeDisplayMode(int w, int h, int depth, int hz)
+{
+    int ok = CurrentBackend().ChangeDisplayMode(w, h, depth, hz);
+    if (ok)
+        SetFullScreenDepth(depth);
+    return ok;
+}
+void SetWindowedSize(int w, int h) { CurrentBackend().SetWindowedSize(w, h); }
+void WindowedSize(int &w, int &h) { CurrentBackend().WindowedSize(w, h); }
+int DisplayFullScreen() { return CurrentBackend().DisplayDepth() != 0; }
+
+void ToggleFullScreen()
+{
+    Backend &b = CurrentBackend();
+    int depth = b.DisplayDepth() ? 0 : fullscreendepth;
+    if (b.DisplayWidth() > 0 && ChangeDisplayMode(b.DisplayWidth(), b.DisplayHeight(), depth, 60))
+        toggledto = depth;
+}
+
+int TakeDisplayToggle()
+{
+    int d = toggledto;
+    toggledto = -1;
+    return d;
+}
 void ShowFrame(int sync)
 {
     // the backend reads new events while presenting: they are the next frame's

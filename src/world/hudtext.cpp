@@ -2,6 +2,9 @@
 
 #include "platform/draw.h"
 #include "world/screen.h"
+#include "world/world.h"
+
+float bottomrow(int row) { return float(SCREENH - (row + 1) * StringHeight("")); }
 
 void lefttext(const std::string &text, float x, float y) { DrawString(text, screenx(x), screeny(y)); }
 

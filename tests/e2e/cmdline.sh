@@ -2,6 +2,7 @@
 # The real binary's command line, no display needed: --help and --version
 # answer on standard output and exit 0; an unknown option prints the usage
 # on standard error and exits 2, with nothing on standard output.
+# Without a display to open a window on it says so and exits 1.
 # Usage: cmdline.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -32,4 +33,18 @@ run --no-such-option
 [ ! -s "$work/out" ] || fail "an unknown option wrote to standard output"
 grep -q "Usage: vexidor" "$work/err" || fail "an unknown option printed no usage on standard error"
 [ -z "$(ls -A "$work" | grep -v '^out$\|^err$')" ] || fail "the answers left files behind: $(ls "$work")"
-echo "cmdline: --help, --version and an unknown option answer as they should"
+# No X server and no Wayland socket (a text console, ssh): one line and
+# status 1 at once, instead of running on unseen.
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+start=$(date +%s%N)
+status=0
+XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+  timeout 10 "$build/vexidor" >"$work/out" 2>"$work/err" || status=$?
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$status" -eq 1 ] || fail "without a display it exited $status, not 1"
+grep -q "no display to open a window on (start it from a desktop session)" "$work/err" ||
+  fail "without a display it said: $(cat "$work/err")"
+[ ! -e "$work/config" ] && [ ! -e "$work/data" ] || fail "without a display it still made its folders"
+echo "cmdline: --help, --version and an unknown option answer as they should;" \
+  "without a display it exits 1 in $ms ms"

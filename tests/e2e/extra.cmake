@@ -12,3 +12,8 @@ foreach(prog match_window units_fight hud_window barracks_window)
     target_link_libraries(e2e_${prog} PRIVATE vexidor_assets)
   endif()
 endforeach()
+
+# Two screens, four starts of the game and a window manager: longer than most.
+if(TEST e2e_desktop)
+  set_tests_properties(e2e_desktop PROPERTIES TIMEOUT 900)
+endif()

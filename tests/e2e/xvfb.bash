@@ -55,12 +55,16 @@ needboxfont() {
   fi
 }
 
-# For scripts that run a program under test: a scratch folder in $work, and
-# on exit the program whose pid is in $game, the X server and the folder go.
+# For scripts that run a program under test: a scratch folder in $work (the
+# XDG config and data folders inside it), and on exit the program whose pid
+# is in $game, the X server and the folder go.
 e2escratch() {
   work="$(mktemp -d)"
   game=""
   trap e2ecleanup EXIT
+  # the game's settings and installed working folder stay in the scratch
+  # folder too, never the user's
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 }
 
 e2ecleanup() {
@@ -116,7 +120,9 @@ e2eoneshot() {
 # The id of the first top-level window named Vexidor whose size starts with
 # $1 ("240x" for the full-screen question, "640x480" for the game), if any.
 findwindow() {
-  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) { print $1; exit }' | grep .
+  # awk reads to the end: leaving early would cut xwininfo off with SIGPIPE,
+  # failing the pipeline on a tree as long as a window manager's
+  xwininfo -root -tree 2>/dev/null | awk -v size="$1" '/"Vexidor"/ && index($0, " " size) && !found { print $1; found = 1 }' | grep .
 }
 
 # Prints the id of such a window once it shows; at most 30 s.

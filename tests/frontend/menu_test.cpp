@@ -6,6 +6,7 @@
 #include "frontend/menu.h"
 #include "frontend/music.h"
 #include "frontend/options.h"
+#include "frontend/onscreen.h"
 #include "frontend/screen_assets.h"
 #include "frontend/textbox.h"
 #include "maps/editor.h"
@@ -245,4 +246,13 @@ TEST_F(MenuTest, CompressionRoundsFramesDown)
         compression = c.step;
         EXPECT_EQ(compressframe(c.frame), c.want);
     }
+}
+
+TEST_F(MenuTest, EveryTextLiesWhollyOnTheScreen)
+{
+    musicnote = "a song was skipped";
+    EXPECT_EQ(mainmenuframe(), 1);
+    ASSERT_TRUE(Shows("version 1.5 b"));
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
+    musicnote.clear();
 }

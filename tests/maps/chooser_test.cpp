@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frontend/onscreen.h"
+#include "frontend/screen_assets.h"
 #include "maps/chooser.h"
 #include "maps_fixture.h"
 #include "platform/headless/headless.h"
@@ -109,8 +111,9 @@ TEST_F(Chooser, RowsShowNamePlayersAndSizeInTheFadedColour)
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(name->x, 150);
     EXPECT_EQ(name->y, 35);
-    EXPECT_EQ(players->x, 460);
-    EXPECT_EQ(size->x, 560);
+    EXPECT_LE(players->x, 460);
+    EXPECT_LT(players->x + players->w, size->x) << "the columns do not overlap";
+    EXPECT_EQ(size->x + size->w, 635) << "the size ends at the right edge";
     EXPECT_EQ(name->r, 100);
     EXPECT_EQ(name->g, 100);
     EXPECT_EQ(name->b, 50);
@@ -120,6 +123,31 @@ TEST_F(Chooser, RowsShowNamePlayersAndSizeInTheFadedColour)
     mapchooser(1);
     for (const DrawRecord &d : HeadlessDrawList())
         EXPECT_NE(d.text, "press f to exit") << "hidden while the name is typed";
+}
+
+// In the lobby's big font (its rows leave it set), the widest size stays
+// on the screen, after its players column.
+TEST_F(Chooser, RowsLieWhollyOnTheScreen)
+{
+    LoadScreenAssets();
+    WriteBytes("wide.vxmap", Ints({200, 200, 8}));
+    listmaps();
+    TFontRef before = GetFont();
+    SetFont(bigfont);
+    ShowFrame(-1);
+    mapchooser(1);
+    const std::vector<DrawRecord> &list = HeadlessDrawList();
+    EXPECT_EQ(textsoffscreen(list), "");
+    float playersend = 0, sizex = 0;
+    for (const DrawRecord &d : list) {
+        if (d.text == "8 players")
+            playersend = d.x + d.w;
+        if (d.text == "200 x 200")
+            sizex = d.x;
+    }
+    EXPECT_GT(sizex, 0);
+    EXPECT_LT(playersend, sizex);
+    SetFont(before);
 }
 
 } // namespace

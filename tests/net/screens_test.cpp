@@ -3,6 +3,8 @@
 // marking and joining, scrolling, hosting from the browser.
 #include "net/lobbyfixture.h"
 
+#include "frontend/onscreen.h"
+#include "frontend/screen_assets.h"
 #include "frontend/textbox.h"
 #include "net/browser.h"
 #include "net/hostjoin.h"
@@ -371,3 +373,21 @@ TEST_F(Screens, ANameInLatin1IsListedAndShownAsTyped)
     EXPECT_EQ(listd.Stop(), 0);
 }
 #endif
+
+// The host/join screen's texts lie wholly on the screen, and the name box
+// shows "Name" as a hint that the first typed key replaces.
+TEST_F(Screens, HostJoinTextsOnScreenAndTheNameHintGivesWay)
+{
+    LoadScreenAssets();
+    std::string was = lastname;
+    lastname = "Name";
+    enterhostjoin();
+    EXPECT_EQ(hostjoinframe(), SCREEN_ON);
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
+    hostjoin.namebox->active = 1;
+    InputChar('s');
+    hostjoinframe();
+    EXPECT_EQ(hostjoin.namebox->text, "s");
+    hostjoin.namebox->active = 0;
+    lastname = was;
+}

@@ -74,6 +74,9 @@ void Quantise(const TPicture &p, std::vector<uint8_t> &palette, std::vector<uint
 bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes);
 bool ReadFile(const std::string &path, std::vector<uint8_t> &bytes);
 
+// --- desktop icons (icons.cpp): vexidor-SIZE.png in `dir` ---
+bool GenerateIcons(const std::string &dir);
+
 // --- review sheet (sheet.cpp) ---
 void SheetAdd(int order, const char *name, const TPicture &p, int cellh, int frames);
 bool SheetWrite(const std::string &path);

@@ -133,6 +133,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "assetgen: the shipped maps could not be written\n");
         return 1;
     }
+    if (!GenerateIcons(build + "/icons")) {
+        fprintf(stderr, "assetgen: the desktop icons could not be written\n");
+        return 1;
+    }
     if (!SheetWrite(out + "/sheet.png"))
         fprintf(stderr, "assetgen: no review sheet written\n");
     return WriteEmbedding(build + "/embed/assets.S", out, maps) ? 0 : 1;

@@ -25,6 +25,10 @@ int HeadlessTextureCount();               // textures alive, to spot leaks
 // What the game asked of the display: depth and rate given to OpenDisplay,
 // the window title, the last yes/no question, whether the pointer shows.
 int HeadlessDisplayDepth();
+// The window the picture shows in (window and drawable sizes), and the
+// pointer moved to a point of that window: the SDL backend's mapping.
+void HeadlessSetWindow(int windoww, int windowh, int drawablew, int drawableh);
+void HeadlessPointerAt(int wx, int wy);
 int HeadlessDisplayRate();
 void HeadlessRefuseDepth(int depth); // ChangeDisplayMode fails for it; -1 none
 std::string HeadlessWindowTitle();

@@ -1,7 +1,9 @@
 #include "platform/headless/headless.h"
 #include "platform/display.h"
 #include "platform/headless/raster.h"
+#include "platform/input.h"
 #include "platform/mixer.h"
+#include "platform/scaling.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -67,6 +69,8 @@ public:
     }
     int DisplayWidth() override { return width; }
     int DisplayHeight() override { return height; }
+    int DisplayDepth() override { return depth; }
+    TScaling window; // the window a test says the picture shows in
     int AskYesNo(const std::string &text) override
     {
         question = text;
@@ -208,6 +212,19 @@ void HeadlessSetMaxTextureSize(int side)
         headless()->maxtexture = side;
 }
 int HeadlessTextureCount() { return headless() ? int(headless()->textures.size()) : 0; }
+void HeadlessSetWindow(int windoww, int windowh, int drawablew, int drawableh)
+{
+    if (headless())
+        headless()->window = FitPicture(headless()->width, headless()->height, windoww, windowh, drawablew, drawableh);
+}
+void HeadlessPointerAt(int wx, int wy)
+{
+    if (!headless())
+        return;
+    int px = 0, py = 0;
+    WindowToPicture(headless()->window, wx, wy, px, py);
+    InputPointer(px, py);
+}
 int HeadlessDisplayDepth() { return headless() ? headless()->depth : 0; }
 void HeadlessRefuseDepth(int depth)
 {

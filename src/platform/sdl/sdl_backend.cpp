@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_gl.h"
+#include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_x11.h"
 
 #include <SDL2/SDL.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -19,7 +21,7 @@ class SdlBackend : public Backend {
 public:
     SDL_Window *window = nullptr;
     SDL_GLContext context = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0, depth = 0;
     bool vsync = false;
     FramePacer pacer;
     std::string title = "Vexidor";
@@ -27,10 +29,14 @@ public:
 
     ~SdlBackend() override { CloseDisplay(); }
 
+    int HaveDisplay() override;
     int OpenDisplay(int w, int h, int depth, int hz) override;
     void CloseDisplay() override;
     int ChangeDisplayMode(int w, int h, int depth, int hz) override;
     void setpacing(bool full, int hz);
+    void windowsize(int w, int h, int &ww, int &wh);
+    void WindowedSize(int &w, int &h) override;
+    int DisplayDepth() override { return window ? depth : 0; }
     int DisplayWidth() override { return width; }
     int DisplayHeight() override { return height; }
     void SetWindowTitle(const std::string &t) override
@@ -83,38 +89,63 @@ double nowms()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-int SdlBackend::OpenDisplay(int w, int h, int depth, int hz)
+// Only a real desktop session counts: without one SDL would fall through to
+// a driver that shows nothing, and the game would run on unseen.
+int SdlBackend::HaveDisplay()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 0;
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return driver && (strcmp(driver, "x11") == 0 || strcmp(driver, "wayland") == 0);
+}
+
+// The window's size: the one asked for when it fits the usable desktop,
+// else the largest whole multiple of the picture that does. A window opened
+// full screen comes back to it too.
+void SdlBackend::windowsize(int w, int h, int &ww, int &wh)
+{
+    SDL_Rect usable{0, 0, w, h};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = SDL_Rect{0, 0, w, h};
+    if (windoww > 0 && windowh > 0 && windoww <= usable.w && windowh <= usable.h) {
+        ww = windoww;
+        wh = windowh;
+        return;
+    }
+    int k = LargestMultiple(usable.w, usable.h, w, h);
+    ww = w * k;
+    wh = h * k;
+}
+
+int SdlBackend::OpenDisplay(int w, int h, int d, int hz)
 {
     CloseDisplay();
     if (w <= 0 || h <= 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "vexidor: no video: %s\n", SDL_GetError());
         return 0;
     }
-    bool full = depth != 0;
+    bool full = d != 0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Minimum sizes: a 16-bit request still gets the 24-bit visual of today's screens.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, full ? 5 : 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, full ? 6 : 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, full ? 5 : 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | (full ? SDL_WINDOW_FULLSCREEN : 0);
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window && full) // no such mode: cover the desktop and scale instead
-        window = SDL_CreateWindow(title.c_str(), 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowsize(w, h, windoww, windowh);
+    // Full screen covers the desktop at its own mode; the monitor is never switched.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windoww, windowh, flags);
     if (window)
         context = SDL_GL_CreateContext(window);
-    if (!context || !GlInit(w, h)) {
+    if (!context || !GlInit(w, h) || !PictureOpen(w, h, d)) {
         fprintf(stderr, "vexidor: no OpenGL 3.3 context: %s\n", SDL_GetError());
         CloseDisplay();
         return 0;
     }
+    SDL_SetWindowMinimumSize(window, w / 2, h / 2);
     width = w;
     height = h;
-    int dw = w, dh = h;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    GlSetDrawable(dw, dh);
+    depth = d;
+    PictureFitWindow(window);
     SdlEventsSetWindow(window);
     SdlWatchDisplay(window);
     setpacing(full, hz);
@@ -136,37 +167,39 @@ void SdlBackend::setpacing(bool full, int hz)
 }
 
 // Closing the window would take the OpenGL context and every texture with
-// it, so the mode changes on the open window instead.
-int SdlBackend::ChangeDisplayMode(int w, int h, int depth, int hz)
+// it, so the mode changes on the open window instead; only the picture's
+// target is made again for another depth.
+int SdlBackend::ChangeDisplayMode(int w, int h, int d, int hz)
 {
     if (!window || !context)
-        return OpenDisplay(w, h, depth, hz);
-    bool full = depth != 0;
-    if (full) {
-        SDL_DisplayMode want{depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888, w, h, hz, nullptr};
-        SDL_DisplayMode got{};
-        int screen = SDL_GetWindowDisplayIndex(window);
-        if (screen < 0 || !SDL_GetClosestDisplayMode(screen, &want, &got) || got.w != w || got.h != h ||
-            SDL_SetWindowDisplayMode(window, &got) != 0) {
-            fprintf(stderr, "vexidor: no %dx%d %d-bit full-screen mode: %s\n", w, h, depth, SDL_GetError());
-            return 0;
-        }
-        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-            fprintf(stderr, "vexidor: cannot go full screen: %s\n", SDL_GetError());
-            return 0;
-        }
-    } else {
-        if (SDL_SetWindowFullscreen(window, 0) != 0)
-            return 0;
-        SDL_SetWindowSize(window, w, h);
+        return OpenDisplay(w, h, d, hz);
+    bool full = d != 0;
+    if (full && !depth)
+        WindowedSize(windoww, windowh); // what leaving full screen comes back to
+    if (SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        fprintf(stderr, "vexidor: cannot change the display: %s\n", SDL_GetError());
+        return 0;
+    }
+    if ((w != width || h != height || d != depth) && !PictureOpen(w, h, d)) {
+        fprintf(stderr, "vexidor: no %dx%d %d-bit picture\n", w, h, d);
+        PictureOpen(width, height, depth);
+        return 0;
     }
     width = w;
     height = h;
-    int dw = w, dh = h;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    GlSetDrawable(dw, dh);
+    depth = d;
+    PictureFitWindow(window);
     setpacing(full, hz);
     return 1;
+}
+
+// While full screen, the size the window had before it.
+void SdlBackend::WindowedSize(int &w, int &h)
+{
+    if (window && !(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+        SDL_GetWindowSize(window, &windoww, &windowh);
+    w = windoww;
+    h = windowh;
 }
 
 void SdlBackend::CloseDisplay()
@@ -175,6 +208,7 @@ void SdlBackend::CloseDisplay()
     SdlUnwatchDisplay();
     SdlEventsSetWindow(nullptr);
     if (context) {
+        PictureClose();
         GlShutdown();
         SDL_GL_DeleteContext(context);
     }
@@ -182,7 +216,7 @@ void SdlBackend::CloseDisplay()
         SDL_DestroyWindow(window);
     context = nullptr;
     window = nullptr;
-    width = height = 0;
+    width = height = depth = 0;
 }
 
 int SdlBackend::AskYesNo(const std::string &text)
@@ -217,7 +251,9 @@ void SdlBackend::Present(int sync)
     if (!context)
         return;
     GlFlush();
+    PicturePresent();
     SDL_GL_SwapWindow(window);
+    PictureAfterSwap();
     GlEndFrame();
     if (sync != 0 && !vsync) {
         double sleep = pacer.Next(nowms());
@@ -251,4 +287,5 @@ std::unique_ptr<Backend> CreateSdlBackend()
 }
 
 void SdlSetBatching(bool on) { GlSetBatching(on); }
+void SdlSetOffscreenPicture(bool on) { PictureSetOffscreen(on); }
 int SdlDrawCallsLastFrame() { return GlDrawCallsLastFrame(); }

@@ -10,3 +10,6 @@ std::unique_ptr<Backend> CreateSdlBackend();
 // Batching off = one GL draw call per DrawTriangles, the reference to beat.
 void SdlSetBatching(bool on);
 int SdlDrawCallsLastFrame();
+// On (the game's way): the picture is drawn off screen at its own size and
+// scaled on present. Off: drawn straight into the window at the scale.
+void SdlSetOffscreenPicture(bool on);

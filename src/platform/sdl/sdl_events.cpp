@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_events.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/sdl/sdl_gl.h"
+#include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_keys.h"
 
 #include <SDL2/SDL.h>
@@ -12,8 +12,21 @@ static SDL_Window *window;
 
 void SdlEventsSetWindow(SDL_Window *w) { window = w; }
 
+// Alt+Enter is the desktop's full-screen switch in every screen; the game
+// never sees that Enter.
+static bool fullscreenkey(const SDL_KeyboardEvent &k)
+{
+    if (k.keysym.sym != SDLK_RETURN || !(k.keysym.mod & KMOD_ALT))
+        return false;
+    if (!k.repeat)
+        ToggleFullScreen();
+    return true;
+}
+
 static void keydown(const SDL_KeyboardEvent &k)
 {
+    if (fullscreenkey(k))
+        return;
     int vk = VkFromSdl(k.keysym.sym, k.keysym.scancode);
     if (!vk)
         return;
@@ -41,7 +54,7 @@ static void keyup(const SDL_KeyboardEvent &k)
 static void pointer(int x, int y)
 {
     int lx = x, ly = y;
-    GlToLogical(x, y, lx, ly);
+    WindowToPicture(PictureScaling(), x, y, lx, ly);
     InputPointer(lx, ly);
 }
 
@@ -60,11 +73,8 @@ static void windowevent(const SDL_WindowEvent &w)
 {
     if (w.event == SDL_WINDOWEVENT_FOCUS_LOST)
         releaseall();
-    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && window) {
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        GlSetDrawable(dw, dh);
-    }
+    if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && window)
+        PictureFitWindow(window);
 }
 
 static void textinput(int ch) { InputChar(ch); }

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_gl.h"
 #include "platform/draw.h"
+#include "platform/sdl/sdl_picture.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -23,7 +24,6 @@ static bool batching = true;
 static GLint maxtexture = 1024;
 static int drawcalls, lastdrawcalls;
 static int logicalw = 640, logicalh = 480;
-static int vx, vy, vw = 640, vh = 480, dw = 640, dh = 480; // viewport inside the drawable
 
 static const char *vertexsource = R"(#version 330 core
 layout(location = 0) in vec2 pos;
@@ -142,7 +142,6 @@ bool GlInit(int w, int h)
     drawcalls = lastdrawcalls = 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    GlSetDrawable(logicalw, logicalh);
     return true;
 }
 
@@ -160,39 +159,6 @@ void GlShutdown()
         p = 0;
     }
     vao = vbo = 0;
-}
-
-void GlSetDrawable(int w, int h)
-{
-    dw = w > 0 ? w : logicalw;
-    dh = h > 0 ? h : logicalh;
-    // Largest size of the logical aspect that fits; the rest is black border.
-    if (dw * logicalh <= dh * logicalw) {
-        vw = dw;
-        vh = dw * logicalh / logicalw;
-    } else {
-        vh = dh;
-        vw = dh * logicalw / logicalh;
-    }
-    vx = (dw - vw) / 2;
-    vy = (dh - vh) / 2;
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    if (vw != dw || vh != dh)
-        glEnable(GL_SCISSOR_TEST);
-    else
-        glDisable(GL_SCISSOR_TEST);
-}
-
-void GlToLogical(int px, int py, int &lx, int &ly)
-{
-    lx = vw > 0 ? (px - vx) * logicalw / vw : px;
-    // The pointer comes with a top-left origin, the viewport with bottom-left.
-    int top = dh - vy - vh;
-    ly = vh > 0 ? (py - top) * logicalh / vh : py;
-    // Over a border the pointer stays on the screen's edge.
-    lx = lx < 0 ? 0 : lx >= logicalw ? logicalw - 1 : lx;
-    ly = ly < 0 ? 0 : ly >= logicalh ? logicalh - 1 : ly;
 }
 
 int GlCreateTexture(const uint8_t *rgba, int w, int h, bool filtered)
@@ -296,13 +262,6 @@ void GlEndFrame()
 {
     lastdrawcalls = drawcalls;
     drawcalls = 0;
-    if (vw != dw || vh != dh) {
-        // The swap leaves the back buffer undefined: blank the borders.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-    }
 }
 
 void GlReadPixels(int x, int y, int w, int h, uint8_t *bgr)
@@ -310,25 +269,7 @@ void GlReadPixels(int x, int y, int w, int h, uint8_t *bgr)
     if (!bgr || w <= 0 || h <= 0)
         return;
     GlFlush();
-    std::vector<uint8_t> screen(size_t(vw) * vh * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(vx, vy, vw, vh, GL_BGR, GL_UNSIGNED_BYTE, screen.data());
-    // GL rows run bottom-up; the caller wants top-left origin, logical pixels.
-    for (int row = 0; row < h; row++)
-        for (int col = 0; col < w; col++) {
-            uint8_t *out = bgr + (size_t(row) * w + col) * 3;
-            int lx = x + col, ly = y + row;
-            if (lx < 0 || ly < 0 || lx >= logicalw || ly >= logicalh) {
-                out[0] = out[1] = out[2] = 0;
-                continue;
-            }
-            int sx = lx * vw / logicalw, sy = vh - 1 - ly * vh / logicalh;
-            const uint8_t *in = &screen[(size_t(sy) * vw + sx) * 3];
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
+    PictureRead(x, y, w, h, bgr);
 }
 
 void GlSetBatching(bool on)

@@ -5,10 +5,6 @@
 
 bool GlInit(int logicalw, int logicalh);
 void GlShutdown();
-// Fits the logical screen into the drawable, keeping its aspect.
-void GlSetDrawable(int w, int h);
-// Drawable pixel to logical pixel (for the pointer).
-void GlToLogical(int dx, int dy, int &lx, int &ly);
 
 int GlCreateTexture(const uint8_t *rgba, int w, int h, bool filtered);
 void GlDeleteTexture(int id);
@@ -16,7 +12,7 @@ int GlMaxTextureSize();
 void GlDraw(int texture, int blend, const Vertex *v, size_t count);
 void GlClear(int r, int g, int b);
 void GlFlush();
-// Call right after the swap: counts the frame's draw calls, blanks the borders.
+// Call right after the swap: counts the frame's draw calls.
 void GlEndFrame();
 void GlReadPixels(int x, int y, int w, int h, uint8_t *bgr);
 

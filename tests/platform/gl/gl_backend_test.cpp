@@ -203,26 +203,23 @@ TEST_F(GlBackend, ManyQuadsInOneRunAllLand)
     EXPECT_LE(SdlDrawCallsLastFrame(), 4);
 }
 
-// A full-screen drawable of another shape: the picture is centred with
-// borders, and the pointer maps back to screen pixels, clamped at the edges.
-TEST_F(GlBackend, PointerMapsThroughTheLetterbox)
+// The picture keeps the gfx quality's colour depth whatever the screen's:
+// 16 draws in 5-6-5 colour, 32 (and a window) in full colour.
+TEST_F(GlBackend, PictureDepthIsTheGfxQuality)
 {
-    struct {
-        int dw, dh, px, py, lx, ly;
-    } cases[] = {
-        {640, 480, 0, 0, 0, 0},       {640, 480, 639, 479, 639, 479}, {1280, 960, 640, 480, 320, 240},
-        {800, 480, 80, 0, 0, 0},      {800, 480, 719, 479, 639, 479}, {800, 480, 10, 10, 0, 10},
-        {800, 480, 790, 5, 639, 5},   {640, 600, 0, 60, 0, 0},        {640, 600, 0, 539, 0, 479},
-        {640, 600, 5, 10, 5, 0},      {640, 600, 5, 599, 5, 479},
-    };
-    for (const auto &c : cases) {
-        GlSetDrawable(c.dw, c.dh);
-        int lx = -1, ly = -1;
-        GlToLogical(c.px, c.py, lx, ly);
-        EXPECT_EQ(lx, c.lx) << c.dw << "x" << c.dh << " at " << c.px << "," << c.py;
-        EXPECT_EQ(ly, c.ly) << c.dw << "x" << c.dh << " at " << c.px << "," << c.py;
+    const uint8_t colour[3] = {201, 101, 3};
+    for (int depth : {32, 16, 0}) {
+        SCOPED_TRACE(depth);
+        ASSERT_EQ(ChangeDisplayMode(640, 480, depth, 60), 1);
+        gl().Clear(0, 0, 0);
+        quad(0, BLEND_SOLID, 10, 10, 4, 4, colour);
+        Rgb p = pixel(11, 11);
+        bool exact = p.r == colour[0] && p.g == colour[1] && p.b == colour[2];
+        EXPECT_EQ(exact, depth != 16) << p.r << " " << p.g << " " << p.b;
+        EXPECT_NEAR(p.r, colour[0], 8);
+        EXPECT_NEAR(p.g, colour[1], 4);
+        EXPECT_NEAR(p.b, colour[2], 8);
     }
-    GlSetDrawable(640, 480);
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The game on a desktop, under a private Xvfb with a window manager, at
+# 1920 x 1080 and at 640 x 480: the window opens at the largest whole
+# multiple of 640 x 480 that fits (1280 x 960, or 640 x 480); resized, the
+# picture stays whole and centred between black bars; a click on the map
+# editor button through the scaled picture opens the editor; Alt+Enter
+# covers the screen with the picture letterboxed 4:3 and comes back; an
+# option changed, the game left and started again shows it on the menu, in
+# a window of the size it was left at. Every wait is bounded. Leaves
+# build/e2e_desktop_*.png to look at (the picture as read back at
+# 640 x 480, and the whole window at its size).
+# Usage: desktop.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+[ -n "${DESKTOP_TRACE:-}" ] && set -x
+build="$(cd "$1" && pwd)"
+src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
+source "$src/tests/e2e/xvfb.bash"
+e2ename=desktop
+wm=""
+desktopcleanup() {
+  [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+  e2ecleanup
+}
+
+# X Y W H of the window's inside on the screen.
+geometry() {
+  xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+sizeis() { [ "$(geometry | awk '{ print $3 "x" $4 }')" = "$1" ]; }
+fullscreen() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+notfullscreen() { ! fullscreen; }
+# Reads the picture in the window now: sets bars, menu, lit, grid.
+look() {
+  xwd -root -silent >"$work/now.xwd"
+  read -r _ bars _ menu _ lit _ grid < <(python3 "$src/tests/e2e/scaledwindow.py" "$work/now.xwd" $(geometry) "$@")
+}
+menuup() { look && [ "$bars" -eq 0 ] && [ "$menu" -gt 2000 ] && [ "$lit" -gt 20000 ] && [ "$grid" -gt 8000 ]; }
+griddark() { look && [ "$grid" -lt 2000 ]; }
+editorup() { griddark && griddark; }
+# The screen point of picture pixel $1,$2.
+point() { python3 "$src/tests/e2e/scaledwindow.py" --point $(geometry) "$1" "$2"; }
+movepointer() { xdotool mousemove $(point "$1" "$2"); }
+# The stars line's text as a mask of bright picture pixels.
+starsline() {
+  xwd -root -silent >"$work/line.xwd"
+  python3 "$src/tests/e2e/scaledwindow.py" "$work/line.xwd" $(geometry) --mask 250,362,390,378
+}
+differ() { python3 -c 'import sys; a, b = sys.argv[1:]; print(sum(x != y for x, y in zip(a, b)))' "$1" "$2"; }
+# $1 names the shot; "whole" as $2 keeps the window at its size too.
+shot() {
+  local whole=()
+  [ "${2:-}" = whole ] && whole=(--window-png "$build/e2e_desktop_$1_window.png")
+  xwd -root -silent >"$work/shot.xwd"
+  python3 "$src/tests/e2e/scaledwindow.py" "$work/shot.xwd" $(geometry) --png "$build/e2e_desktop_$1.png" \
+    "${whole[@]}" >/dev/null
+}
+startgame() {
+  "$build/vexidor" --window >>"$work/log" 2>&1 &
+  game=$!
+  win="$(waitwindow "$1")" || e2efail "no $1 window"
+  waitfor 1200 menuup || e2efail "the menu never showed in the $1 window (bars $bars menu $menu lit $lit grid $grid)"
+}
+quitgame() {
+  local i status=0
+  for i in $(seq 1 200); do
+    kill -0 "$game" 2>/dev/null || break
+    [ $((i % 10)) -eq 1 ] && { xdotool windowfocus "$win" key Escape 2>/dev/null || true; }
+    sleep 0.1
+  done
+  wait "$game" || status=$?
+  game=""
+  [ "$status" -eq 0 ] || e2efail "exited with status $status"
+}
+
+# $1 screen, $2 the first window's size, $3 a size of another shape to resize to
+scenario() {
+  local screen="$1" first="$2" other="$3" name="${1%%x*}" before after again
+  e2escratch
+  trap desktopcleanup EXIT
+  startxvfb "${screen}x24"
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+  cd "$work"
+  sleep 1
+
+  startgame "$first"
+  shot "${name}_start" whole
+  echo "desktop $screen: opened at $first, the menu shows"
+
+  xdotool windowsize "$win" ${other/x/ }
+  waitfor 100 sizeis "$other" || e2efail "resizing to $other did not take ($(geometry))"
+  waitfor 100 menuup || e2efail "no whole menu between black bars at $other (bars $bars grid $grid)"
+  shot "${name}_resized"
+  echo "desktop $screen: resized to $other, the picture is whole between black bars"
+
+  movepointer 320 300
+  xdotool mousedown 1
+  waitfor 200 editorup || { xdotool mouseup 1; e2efail "the map editor button did not open the editor"; }
+  xdotool mouseup 1
+  xdotool windowfocus "$win" key r
+  waitfor 300 menuup || e2efail "R in the editor did not come back to the menu"
+  echo "desktop $screen: the editor button, clicked through the scaled picture, opened the editor"
+
+  xdotool windowfocus "$win" key alt+Return
+  waitfor 100 fullscreen || e2efail "Alt+Enter did not go full screen"
+  waitfor 100 sizeis "$screen" || e2efail "full screen does not cover the $screen screen ($(geometry))"
+  waitfor 100 menuup || e2efail "no whole menu, letterboxed, in full screen"
+  shot "${name}_full" whole
+  xdotool windowfocus "$win" key alt+Return
+  waitfor 100 notfullscreen || e2efail "a second Alt+Enter stayed full screen"
+  waitfor 100 sizeis "$other" || e2efail "back from full screen at $(geometry), not $other"
+  echo "desktop $screen: Alt+Enter covered the screen, letterboxed 4:3, and came back"
+
+  movepointer 600 200
+  sleep 0.5
+  before="$(starsline)"
+  movepointer 320 370
+  # the menu reads the button held during a frame: hold it for a few
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+  movepointer 600 200
+  sleep 0.5
+  after="$(starsline)"
+  [ "$(differ "$before" "$after")" -gt 10 ] || e2efail "a click on the stars line changed nothing"
+  quitgame
+  grep -q "^stars = 30$" "$XDG_CONFIG_HOME/vexidor/settings" || e2efail "stars = 30 not in the settings file"
+  grep -q "^window = $other$" "$XDG_CONFIG_HOME/vexidor/settings" || e2efail "window = $other not in the settings file"
+
+  startgame "$other"
+  movepointer 600 200
+  sleep 0.5
+  again="$(starsline)"
+  [ "$(differ "$again" "$after")" -lt "$(differ "$again" "$before")" ] ||
+    e2efail "after a restart the stars line reads as before the change"
+  quitgame
+  echo "desktop $screen: stars 30 and the $other window came back after a restart"
+  kill "$wm" 2>/dev/null || true
+  wait "$wm" 2>/dev/null || true
+  wm=""
+  cd /
+  e2ecleanup
+  trap - EXIT
+}
+
+scenario 1920x1080 1280x960 1000x600
+scenario 640x480 640x480 600x300
