@@ -14,6 +14,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "world/geometry.h"
+#include "world/hudtext.h"
 #include "world/matchhooks.h"
 #include "world/world.h"
 
@@ -66,11 +67,11 @@ void editorcontent()
     SetColor(255, 255, 255);
 }
 
-static void rightaligned(const std::string &text, int y)
+static void rightaligned(const std::string &text, float y)
 {
     float ox, oy;
     GetDrawOrigin(ox, oy);
-    DrawString(text, float(SCREENW - StringWidth(text)) - ox, float(y) - oy);
+    DrawString(text, float(SCREENW - StringWidth(text)) - ox, y - oy);
 }
 
 void editorhints()
@@ -78,8 +79,8 @@ void editorhints()
     if (mapnamebox && mapnamebox->active)
         return;
     SetColor(40, 40, 40);
-    rightaligned("press r to exit the map editor", 470);
-    rightaligned("press f to choose a map", 460);
+    rightaligned("press r to exit the map editor", bottomrow(0));
+    rightaligned("press f to choose a map", bottomrow(1));
     SetColor(255, 255, 255);
 }
 

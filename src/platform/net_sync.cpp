@@ -136,8 +136,7 @@ static void Receive(THost &h)
             NetHandlePacket(h, s.from, s.packet->data, s.packet->dataLength);
             enet_packet_destroy(s.packet);
         } else {
-            NetDropCopies(h, h.mode == HOST_LISTEN ? s.from : 0);
-            NetFreeId(h, s.from);
+            NetLinkEnded(h, s.from, false);
         }
     }
     h.stash.clear();

@@ -1,6 +1,8 @@
 // The map editor driven through its frame function with injected input.
 #include "maps/editor_fixture.h"
 
+#include "frontend/onscreen.h"
+
 TEST_F(EditorTest, EnteringResetsTheStateAndTheMapLists)
 {
     tblock::createblock(100, 100, 0, 1, 1, 1, 1);
@@ -443,4 +445,14 @@ TEST_F(EditorTest, TheClearPromptIsDrawnInTheEditor)
     for (const DrawRecord &d : HeadlessLastFrame())
         shown += d.kind == "text" && d.text == "press clear again to empty keep";
     EXPECT_EQ(shown, 1);
+}
+
+// The hints in the corner lie wholly on the screen, wherever the view is.
+TEST_F(EditorTest, EveryTextLiesWhollyOnTheScreen)
+{
+    Frame();
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
+    InputPointer(639, 479); // the view scrolls right and down
+    Frames(3);
+    EXPECT_EQ(textsoffscreen(HeadlessLastFrame()), "");
 }

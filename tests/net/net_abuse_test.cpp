@@ -158,7 +158,11 @@ TEST(NetAbuse, StringBytesPerPeerAreBoundedAndTheOffenderIsTold)
     ASSERT_TRUE(SyncUntil({greedy, s.a}, [&] { return HostDropReason(greedy) != ""; }, 1000));
     EXPECT_EQ(HostDropReason(greedy), "too many objects");
     EXPECT_EQ(HostPeers(greedy), 0);
-    EXPECT_TRUE(HostObjects(greedy, HOSTOBJ_ALL).size() == 20u) << "its own objects stay; copies close";
+    int own = 0;
+    for (auto &o : HostObjects(greedy, HOSTOBJ_ALL))
+        own += ObjectIsLocal(o);
+    EXPECT_EQ(own, 20) << "its own objects stay";
+    EXPECT_TRUE(HostObjects(greedy, HOSTOBJ_CLOSED).empty()) << "what it heard of others stays as last heard";
     EXPECT_TRUE(s.InStep(3));
     EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 1u) << "the offender's objects closed everywhere";
     EXPECT_EQ(HostDropReason(s.honest), "");
