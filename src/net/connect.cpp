@@ -108,13 +108,19 @@ int joinpoll(std::string &message)
     join->th.join();
     std::unique_ptr<TJoin> j = std::move(join);
     if (!j->ok) {
+        // a host that answered said why it turned us away
+        message = HostDropReason(j->h);
+        if (message.empty())
+            message = "no game answers at " + j->address;
         CloseHost(j->h);
-        message = "no game answers at " + j->address;
         return -1;
     }
     if (host && host != j->h)
         CloseHost(host);
     host = j->h;
+    // A host that went silent is found gone before its players would stall
+    // one by one into "left the match" (STALLMS): the match then ends whole.
+    SetHostTimeout(host, HOSTLINKMINMS, HOSTLINKMAXMS);
     ishost = 0;
     myname = lastname;
     myobj = CreateObject(host);

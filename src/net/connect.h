@@ -4,7 +4,11 @@
 #pragma once
 #include <string>
 
-enum { CONNECTMS = 10000 };
+enum {
+    CONNECTMS = 10000,
+    HOSTLINKMINMS = 2000, // a joined machine gives its silent host up after this...
+    HOSTLINKMAXMS = 4000, // ...and this at most, well before a player's stall
+};
 
 extern int gameport;             // replication port; tests use their own
 extern int connectms;            // how long a join waits (CONNECTMS)

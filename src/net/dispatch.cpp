@@ -5,6 +5,7 @@
 
 #include "buildings/building.h"
 #include "frontend/afis.h"
+#include "net/chatlimit.h"
 #include "players/player.h"
 #include "units/fball.h"
 #include "units/kinds.h"
@@ -28,7 +29,8 @@ static void maketower(const TNetObjectRef &o) { crtower(o); }
 static void makeafis(const TNetObjectRef &o)
 {
     // Shown here only: the copy is never published again.
-    tafis::cafis(GetString(o, 0), GetInt(o, 1), GetInt(o, 2), GetInt(o, 3), 1, 0);
+    if (chatallowed(o))
+        tafis::cafis(GetString(o, 0), GetInt(o, 1), GetInt(o, 2), GetInt(o, 3), 1, 0);
 }
 
 struct DispatchRow {
@@ -68,7 +70,7 @@ void dispatchobject(const TNetObjectRef &o)
 }
 
 static std::vector<TNetObjectRef> pending;
-static int hadhost; // this joined machine has been connected to its host
+int hostleft;
 
 void dispatchlater(const TNetObjectRef &o)
 {
@@ -79,20 +81,16 @@ void dispatchlater(const TNetObjectRef &o)
 void resetdispatch()
 {
     pending.clear();
-    hadhost = 0;
+    hostleft = 0;
+    resetchatlimit();
 }
 
-// A joined machine whose host vanished says so once and plays on.
+// A joined machine (numbered 2 and up) without its host. Its copies stay
+// as last heard: nothing closes, blasts or hits on the way out.
 static void watchhost()
 {
-    if (HostMachine(host) < 2) // listening or idle: no host to lose
-        return;
-    if (HostPeers(host) > 0) {
-        hadhost = 1;
-    } else if (hadhost) {
-        hadhost = 0;
-        tafis::cafis("lost the connection to the host", 255, 80, 80, 1, 0);
-    }
+    if (!hostleft && HostMachine(host) >= 2 && HostPeers(host) == 0)
+        hostleft = 1;
 }
 
 void dispatch()

@@ -13,3 +13,6 @@ void dispatchobject(const TNetObjectRef &o);
 // turns them into replicas first.
 void dispatchlater(const TNetObjectRef &o);
 void resetdispatch();
+// 1 once this joined machine's host is gone during the match: it hears
+// nobody any more, and the match is over.
+extern int hostleft;

@@ -13,6 +13,7 @@
 #include "maps/chooser.h"
 #include "maps/maps.h"
 #include "maps/transfer.h"
+#include "net/chatlimit.h"
 #include "net/connect.h"
 #include "net/dispatch.h"
 #include "net/serverlist.h"
@@ -30,7 +31,10 @@ TLobby lobbystate;
 int lobbycount;
 float chooserfade;
 
-enum { LOBBYNAMEMAX = 32 };
+enum {
+    LOBBYNAMEMAX = 32,
+    LOBBYMAXEARLY = 65536, // match objects kept for the first dispatch; the layer holds no more copies
+};
 
 static TLobby &L = lobbystate;
 
@@ -117,6 +121,7 @@ void resetlobby()
     L = TLobby();
     lobbycount = 0;
     chooserfade = 0;
+    resetchatlimit();
 }
 
 void enterlobby()
@@ -146,6 +151,10 @@ void enterlobby()
     chosenmap = nullptr;
     makestars(100);
     camx = camy = 0;
+    // a spectated match must not leave the camera following or the frame
+    // factor of its last frame to the next one
+    timescale = 1;
+    autopan = 0;
     spectating = 0;
     choosershown = 0;
 }
@@ -338,8 +347,23 @@ static void arrival(const TNetObjectRef &o)
         sendmap(o);
 }
 
+static int hoststarted();
+
+// A machine already in its match: its objects wait for the match's first
+// dispatch. Before the host starts nobody is in a match, so what comes
+// then is nobody's; what closed meanwhile is nothing to make either.
+static void keepformatch(const TNetObjectRef &o, int &started)
+{
+    if (started < 0)
+        started = L.go || hoststarted();
+    if (started && L.matchobjects.size() < LOBBYMAXEARLY)
+        L.matchobjects.push_back(o);
+}
+
 static void arrivals()
 {
+    std::erase_if(L.matchobjects, objgone);
+    int started = -1; // looked up only when a match object comes
     for (const TNetObjectRef &o : HostObjects(host, HOSTOBJ_CREATED)) {
         if (objgone(o))
             continue;
@@ -348,10 +372,10 @@ static void arrivals()
         // with the start, its mark already the match id: a player all the same.
         if (kind == "player___")
             arrival(o);
-        else if (kind == "afis")
+        else if (kind == "afis" && chatallowed(o))
             tafis::cafis(GetString(o, 0), GetInt(o, 1), GetInt(o, 2), GetInt(o, 3), 1, 0);
-        else if (!kind.empty())
-            L.matchobjects.push_back(o); // a machine already in its match: for the match's first dispatch
+        else if (kind != "afis" && !kind.empty())
+            keepformatch(o, started);
     }
 }
 
@@ -399,6 +423,15 @@ static std::string rowlabel(const TLobbyRow &row)
     return row.name;
 }
 
+// The remove button at the end of a row; 1 when clicked.
+static int removebutton(int y)
+{
+    DrawSprite(closeim, 595, float(y));
+    if (pointerin(580, y - 15, 610, y + 15))
+        DrawSprite(closeim, 595, float(y));
+    return clickin(580, y - 15, 610, y + 15);
+}
+
 static void computerrowclicks(int i, int y)
 {
     TLobbyRow &row = L.rows[i];
@@ -412,13 +445,42 @@ static void computerrowclicks(int i, int y)
     }
     if (clickin(310, y - 10, 330, y + 10))
         SetInt(o, LS_TEAM, nextteam(row.team));
-    DrawSprite(closeim, 595, float(y));
-    if (pointerin(580, y - 15, 610, y + 15))
-        DrawSprite(closeim, 595, float(y));
-    if (clickin(580, y - 15, 610, y + 15)) {
+    if (removebutton(y)) {
         SetInt(o, LS_TEAM, 0);
         CloseObject(o);
         freerow(i);
+    }
+}
+
+// The host removes another machine: its link ends, and with it every row
+// and object of that machine.
+static void machinerowclicks(int i, int y)
+{
+    if (!removebutton(y))
+        return;
+    DropMachine(host, ObjectOwner(L.rows[i].obj));
+    freerow(i);
+}
+
+static int machinehasrow(int machine)
+{
+    for (int i = 2; i <= LOBBYROWS; i++)
+        if (lobbyrowshown(i) && ObjectOwner(L.rows[i].obj) == machine)
+            return 1;
+    return 0;
+}
+
+// Machines joined to this host that show no row yet (no name sent, or
+// nothing at all): listed all the same, so the host can remove them.
+static void silentrows(int y)
+{
+    for (int machine : HostMachines(host)) {
+        if (machinehasrow(machine))
+            continue;
+        drawlobbyrow(320, float(y), 0, "joining...", -1, 90, 90, 90, 0);
+        if (removebutton(y))
+            DropMachine(host, machine);
+        y += 30;
     }
 }
 
@@ -449,6 +511,8 @@ static void drawrows()
             continue;
         if (ishost && i > 1 && ObjectIsLocal(o) && iscomputer(o))
             computerrowclicks(i, y);
+        else if (ishost && i > 1 && !ObjectIsLocal(o))
+            machinerowclicks(i, y);
         if (!row.spectator)
             lobbycount++;
         drawlobbyrow(320, float(y), 0, rowlabel(row), row.team, row.r, row.g, row.b, row.glow, row.spectator);
@@ -456,6 +520,8 @@ static void drawrows()
             row.glow -= 20;
         y += 30;
     }
+    if (ishost)
+        silentrows(y);
 }
 
 static void startbutton()
@@ -620,6 +686,7 @@ int lobbyframe()
     musicstep();
     SyncHost(host);
     if (!ishost && HostPeers(host) == 0) {
+        L.lostreason = HostDropReason(host);
         CloseHost(host);
         return LOBBY_LOST;
     }

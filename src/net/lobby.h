@@ -58,6 +58,7 @@ struct TLobby {
     int slx = 0, sly = 0;
     int renamed = 0;  // this machine took its number into its name
     std::vector<TNetObjectRef> matchobjects; // objects of machines already in their match
+    std::string lostreason; // LOBBY_LOST: why the host's link ended
     TScreenNote note;
 };
 extern TLobby lobbystate;
@@ -71,6 +72,7 @@ int lobbyframe();
 // the server list, LOBBY_MENU back to the main menu, LOBBY_LOST when the
 // host went away.
 int lobby();
+// A number below 0 is not drawn (a machine without a team yet).
 void drawlobbyrow(float x, float y, int unused, const std::string &label, int number, int r, int g, int b,
                   float glow, int spectator = 0);
 

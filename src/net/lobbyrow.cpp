@@ -17,7 +17,9 @@ void drawlobbyrow(float x, float y, int, const std::string &label, int number, i
     SetFont(bigfont);
     std::string text = spectator ? "OBS!  " + label : label;
     DrawString(text, x - 45 - float(StringWidth(text)), y - float(StringHeight(text) / 2));
-    std::string n = std::to_string(number);
-    DrawString(n, x - float(StringWidth(n) / 2), y - float(StringHeight(n) / 2));
+    if (number >= 0) { // none for a machine that has no team yet
+        std::string n = std::to_string(number);
+        DrawString(n, x - float(StringWidth(n) / 2), y - float(StringHeight(n) / 2));
+    }
     SetColor(255, 255, 255);
 }

@@ -109,6 +109,8 @@ static void becomeplayer(TPlayer &p)
 void lobbyhoststart()
 {
     TPlayer &me = *localplayer;
+    // a machine joining now would start alone without the map
+    HostGameStarted(host);
     SetString(me.obj, LS_NAME, "go");
     SetInt(me.obj, LS_STARTED, 1);
     me.id = GetString(me.obj, LS_OWNER);

@@ -31,17 +31,20 @@ void multiplayer()
         CloseHost(host);
     host = CreateHost();
     drawcolour();
-    // a joined machine whose host vanished from the lobby comes back here
+    // a joined machine whose host vanished, from the lobby or from the
+    // match, comes back here
     for (;;) {
         if (hostjoinscreen() == SCREEN_LEAVE)
             break;
         int r = lobby();
-        if (r == LOBBY_START)
-            runmatch();
+        if (r == LOBBY_START && runmatch()) {
+            hostjoinmessage = "the host left: the match is over";
+            continue; // the match left a fresh host behind
+        }
         if (r != LOBBY_LOST)
             break;
         host = CreateHost();
-        hostjoinmessage = "lost the connection to the host";
+        hostjoinmessage = lobbystate.lostreason.empty() ? "lost the connection to the host" : lobbystate.lostreason;
     }
     joincancel();
     if (host)

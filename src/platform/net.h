@@ -49,8 +49,19 @@ int ObjectOwner(const TNetObjectRef &obj);     // the machine that owns the obje
 int MessageSender(const TNetObjectRef &message); // the machine a received message came from
 int HostMachine(const THostRef &host);         // this machine's number: 1 listening, 2.. joined, 0 idle
 // Why a joined machine's link to the host ended or a join was refused, in
-// words for the user; "" while joined or when nothing went wrong.
+// words for the user; "" while joined or when nothing went wrong. A joined
+// machine whose host went keeps its copies as last heard, open: the game
+// ends its match on the reason rather than seeing everything close (a host
+// this machine cut for overstepping its limits has its copies closed).
 std::string HostDropReason(const THostRef &host);
+// A listening host whose game has begun: joins from now on are refused with
+// "the game has already started" (a stale server-list entry, a late friend).
+void HostGameStarted(const THostRef &host);
+// The machines joined to a listening host, in the order they joined.
+std::vector<int> HostMachines(const THostRef &host);
+// The listening host ends one machine's link ("removed by the host"); its
+// objects close at the next sync, on every machine.
+void DropMachine(const THostRef &host, int machine);
 
 // Beyond the game's interface: a bind address for tests (ListenHost binds
 // every interface), timeouts, and figures for tests and benchmarks.

@@ -98,12 +98,26 @@ void NetFreeId(THost &h, uint32_t id)
         h.freeids.push_back(id);
 }
 
+void NetLinkEnded(THost &h, uint32_t id, bool cut)
+{
+    // Without its host a joined machine hears nobody: what it holds stays as
+    // last heard instead of closing, which would read as everyone leaving.
+    // A host it cut for overstepping its limits loses what it sent: holding
+    // that is what the limits are against.
+    if (h.mode != HOST_LISTEN && !cut)
+        return;
+    NetDropCopies(h, h.mode == HOST_LISTEN ? id : 0);
+    NetFreeId(h, id);
+}
+
 static int Refusal(THost &h, ENetPeer *peer, uint32_t version)
 {
     if (h.mode != HOST_LISTEN)
         return DROP_FULL;
     if (version != NET_VERSION)
         return DROP_VERSION;
+    if (h.started)
+        return DROP_STARTED;
     uint32_t address = peer->address.host;
     if (!ConnectAllowed(h, address) || !AddressMayJoin(h, address))
         return DROP_ADDRESS;
@@ -157,9 +171,21 @@ void NetEndCut(THost &h)
         uint32_t id = l.id;
         NetForgetQueue(l);
         h.links.erase(h.links.begin() + long(k));
-        NetDropCopies(h, h.mode == HOST_LISTEN ? id : 0);
-        NetFreeId(h, id);
+        NetForgetStash(h, id);
+        NetLinkEnded(h, id, true);
     }
+}
+
+// A link that was ended: what it sent and was not applied yet never will be.
+void NetForgetStash(THost &h, uint32_t id)
+{
+    std::erase_if(h.stash, [&](const TStashed &s) {
+        if (s.from != id || !s.packet)
+            return false;
+        h.stashbytes -= std::min(h.stashbytes, s.packet->dataLength);
+        enet_packet_destroy(s.packet);
+        return true;
+    });
 }
 
 static void Window(TNetLink &l)

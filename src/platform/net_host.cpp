@@ -154,6 +154,7 @@ int ListenHostAt(const THostRef &host, const std::string &address, int port)
     host->freeids.clear();
     host->connects.clear();
     host->dropreason = DROP_NONE;
+    host->started = false;
     listeners.push_back(host);
     return 1;
 }
@@ -321,9 +322,35 @@ std::string HostDropReason(const THostRef &host)
         "joined but never took part",
         "the host closed the game",
         "the connection to the host was lost",
+        "the game has already started",
+        "removed by the host",
     };
     int r = ReplayInt(RS_NET, host ? host->dropreason : DROP_NONE);
     return r > DROP_NONE && r < DROP_COUNT ? reasons[r] : "";
+}
+
+void HostGameStarted(const THostRef &host)
+{
+    if (host && host->mode == HOST_LISTEN)
+        host->started = true;
+}
+
+std::vector<int> HostMachines(const THostRef &host)
+{
+    std::vector<int> ids;
+    if (host && host->mode == HOST_LISTEN)
+        for (auto &l : host->links)
+            if (!l.cut)
+                ids.push_back(int(l.id));
+    return ids;
+}
+
+void DropMachine(const THostRef &host, int machine)
+{
+    if (!host || host->mode != HOST_LISTEN || machine <= NET_HOSTID)
+        return;
+    if (TNetLink *l = FindLink(*host, uint32_t(machine)))
+        NetCut(*host, *l, DROP_REMOVED);
 }
 
 TNetStats HostStats(const THostRef &host)

@@ -42,6 +42,8 @@ enum {
     DROP_IDLE,       // joined but never synced
     DROP_CLOSED,     // the other end closed its host
     DROP_LOST,       // timed out
+    DROP_STARTED,    // the host's game has begun: no more joins
+    DROP_REMOVED,    // the host's user removed this machine
     DROP_COUNT
 };
 
@@ -63,6 +65,7 @@ struct TNetLimits {
     size_t relayrate = 512 << 10;           // bytes a second one peer may send, sustained
     size_t relayburst = 4 << 20;            // and at once
     size_t maxrelay = 64 << 20;             // bytes of relayed packets the host holds at most
+    size_t receivebytes = 4 << 20;          // bytes of packets one sync applies at most
 };
 
 // Encoded records handed to every link they go to without a copy per link;
@@ -120,11 +123,10 @@ struct TNetLink {
     double tokens = 0;        // relay budget left (bytes)
     long long tokensms = 0;   // when it was last filled up
     TQueued *queued = nullptr;
-    // What waits to be handed to ENet for this link, by origin: each sync
-    // the origins take turns, so no sender's backlog holds up another's.
+    // What waits to be handed to ENet for this link, by origin, so that no
+    // sender's backlog holds up another's.
     std::vector<std::pair<uint32_t, std::deque<TSharedRef>>> pending;
     size_t pendingbytes = 0;
-    size_t turn = 0;
 };
 
 struct TConnectLog {
@@ -165,6 +167,7 @@ struct THost : std::enable_shared_from_this<THost> {
     std::vector<TConnectLog> connects; // recent connection attempts
     TNetLimits limits;
     int dropreason = DROP_NONE; // a joined peer: why its link to the host ended
+    bool started = false;       // listening: the game has begun, joins are refused
     uint64_t nextseq = 1;
     uint32_t nextobject = 1;
     int timeoutmin = 3000, timeoutmax = 5000;
@@ -206,10 +209,15 @@ int NetHandlePacket(THost &h, uint32_t from, const uint8_t *data, size_t size);
 // Closes the copies owned by `origin` (0: every copy), as if their owner had.
 void NetDropCopies(THost &h, uint32_t origin);
 void NetCloseCopy(THost &h, TNetObjectRef obj); // by value: it may be the index entry it erases
+// A link is gone for good (`cut`: this end cut it): on the listening host
+// the machine's copies close and its number is free again; a joined machine
+// keeps its host's copies unless it cut the host for overstepping.
+void NetLinkEnded(THost &h, uint32_t id, bool cut);
 void NetSend(THost &h);
 // Accepts newcomers and stashes what arrived, without touching objects.
 void NetPump(THost &h);
 void NetDropStash(THost &h);
+void NetForgetStash(THost &h, uint32_t id);
 void NetStartSync(THost &h);
 void NetDisconnectAll(THost &h);
 void NetTunePeer(THost &h, ENetPeer *peer);

@@ -10,9 +10,12 @@
 TPlayerRef TPlayer::CPlayer(int StartX, int StartY, int IsComp, int ur, int ug, int ub, int dif,
                             int IsRemote, const TNetObjectRef &obj)
 {
-    if (noplayers < 0 || noplayers + 1 >= MAXPLAYERS)
-        return nullptr;
     auto p = std::make_shared<TPlayer>();
+    // The lobby frees the records of those who leave: reused once the
+    // table is full, or arrivals and departures would fill it in one lobby.
+    p->place = tableinsert(players, noplayers, p);
+    if (!p->place)
+        return nullptr;
     p->StartX = StartX;
     p->StartY = StartY;
     p->IsRemote = IsRemote;
@@ -28,7 +31,6 @@ TPlayerRef TPlayer::CPlayer(int StartX, int StartY, int IsComp, int ur, int ug, 
         p->obj = CreateObject(host);
         SetString(p->obj, netkind, "player");
     }
-    p->place = tableadd(players, noplayers, p);
     return p;
 }
 
@@ -81,17 +83,21 @@ int TPlayer::setnetdata()
         inmatch = 1;
     if (inmatch)
         readremote();
-    // A machine that closed its objects (or whose link dropped: the layer
-    // then closes them) has left. One that publishes nothing new is given
+    // A machine that closed its objects (or whose link to the host dropped:
+    // the host then closes them) has left. One that publishes nothing new is given
     // up on only after as long as the network layer waits before dropping
     // it: a brief stall must not eliminate a player for good.
+    // The stall clock starts at the machine's first match heartbeat: one
+    // still loading its match (or waiting for its start position) has sent
+    // none yet and is not late.
     int now = Milliseconds();
-    if (beat != lo || hi == 0) {
+    if (hi == 0 ? beat != 0 : beat != lo) {
         lo = beat;
         hi = now ? now : 1; // the time of the last change; 0 = not seen yet
     }
     int state = ObjectState(obj);
-    if ((state == OBJ_CLOSED || state == OBJ_DISCARDED || now - hi > STALLMS) && !IsDead) {
+    int stalled = hi != 0 && now - hi > STALLMS;
+    if ((state == OBJ_CLOSED || state == OBJ_DISCARDED || stalled) && !IsDead) {
         IsDead = 1;
         tafis::cafis(id + " left the match", ur, ug, ub, 1, 0);
     }

@@ -40,6 +40,8 @@ void startmatch()
     KeyPressed(VK_F11);
     starthud();
     matchstate = TMatch();
+    matchstate.f7held = KeyHeld(VK_F7);
+    hostleft = 0;
     makestars(nostars);
     if (ishost && useserverlist)
         slrem();
@@ -83,13 +85,20 @@ int matchframe()
     SetColor(160, 160, 160);
     controlgroups();
     dispatch();
-    worldpassa();
-    worldpassb();
+    // Once the host is gone the match is over: the world stands still, so
+    // nothing frozen in its last state goes on firing or taking hits.
+    if (hostleft) {
+        hostleftstep();
+    } else {
+        worldpassa();
+        worldpassb();
+    }
     selectionbox();
     attackmovekey();
     DrawPixmap(minimap, screenx(0), screeny(380));
     drawinterface();
-    if (matchstate.chatmode == 0 && canplace == 1)
+    drawhostleft();
+    if (matchstate.chatmode == 0 && canplace == 1 && !hostleft)
         buildkeys();
     else
         forgetbuildkeys();
@@ -109,8 +118,7 @@ int matchframe()
     ShowFrame(-1);
     clearframe();
     musicstep();
-    // a tap between two frames leaves too
-    if (KeyPressed(VK_F7) > 0 || KeyHeld(VK_F7))
+    if (leavekey())
         return 0;
     if (frametimer)
         frametimer->Wait();
@@ -118,9 +126,14 @@ int matchframe()
     return 1;
 }
 
-// Looping laser sounds of the local barracks' units would play on.
-static void silencelasers()
+// Looping laser sounds of the local barracks' units and of replicas would
+// play on.
+void silencelasers()
 {
+    tableeach(runits, norunits, [](TUnit &u) {
+        if (u.ch)
+            u.ch->Stop();
+    });
     int last = tablelast(buildings, nobuildings);
     for (int i = 1; i <= last; i++) {
         const TUnitRef &b = buildings[i];
@@ -165,10 +178,12 @@ void endmatch()
     host = CreateHost();
 }
 
-void runmatch()
+int runmatch()
 {
     startmatch();
     while (matchframe()) {
     }
+    int left = hostleft;
     endmatch();
+    return left;
 }

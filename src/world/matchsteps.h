@@ -17,3 +17,5 @@ void drawminimapframe(); // minimap square and the view rectangle
 void minimapjump();      // left button on the minimap moves the view
 void fadein();           // black fade over the first frames
 void clearframe();       // motion blur or Cls for the next frame
+void hostleftstep();     // a joined machine whose host went: the world stands still...
+void drawhostleft();     // ...and says the match is over

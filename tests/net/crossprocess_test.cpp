@@ -119,6 +119,62 @@ TEST(CrossProcess, HostJoinedAndWatcherPlayOneMatchAndOneLeaves)
     std::filesystem::remove_all(dir);
 }
 
+// The host is beaten and stays: it warns on the first F7 and relays, the
+// two users keep seeing each other; then it leaves, and both end their
+// match cleanly: nothing of anybody closes, blasts or hits, one notice.
+pid_t StartScenario(const std::string &role, int port, const std::string &dir, int frames, const char *scenario)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string p = std::to_string(port), f = std::to_string(frames);
+        execl(MP_ROLE, MP_ROLE, role.c_str(), p.c_str(), dir.c_str(), f.c_str(), scenario, (char *)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+TEST(CrossProcess, TheHostIsBeatenStaysThenLeavesAndTheOthersEndCleanly)
+{
+    std::string dir = (std::filesystem::temp_directory_path() / ("mp_hostleaves_" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int port = FreePort();
+    pid_t host = StartScenario("host", port, dir, 6000, "hostleaves");
+    ASSERT_TRUE(AllSaid(dir, {"host"}, "lobby: entered", 20));
+    pid_t ann = StartScenario("ann", port, dir, 8000, "hostleaves");
+    pid_t bob = StartScenario("bob", port, dir, 8000, "hostleaves");
+
+    EXPECT_TRUE(AllSaid(dir, {"host"}, "beaten at frame", 120));
+    EXPECT_TRUE(AllSaid(dir, {"host"}, "warned; still in the match", 30));
+    EXPECT_TRUE(AllSaid(dir, {"ann", "bob"}, "host beaten at frame", 30));
+    EXPECT_TRUE(AllSaid(dir, {"host"}, "relayed; peers 2", 60));
+    EXPECT_TRUE(AllSaid(dir, {"ann", "bob"}, "host left at frame", 60));
+    EXPECT_EQ(Reap(host, 30), 0);
+    EXPECT_EQ(Reap(ann, 30), 0);
+    EXPECT_EQ(Reap(bob, 30), 0);
+    std::string h = Said(dir, "host"), a = Said(dir, "ann"), b = Said(dir, "bob");
+    EXPECT_NE(h.find("left\ndone"), std::string::npos);
+    // after the host was beaten each still saw the other alive, publishing,
+    // its barracks replicated
+    std::regex after("host beaten at frame [0-9]+\n(.*\n)*frame [0-9]+ sees (Ann|Bob) dead 0 beat [0-9]+ base 1/");
+    EXPECT_TRUE(std::regex_search(a, after)) << a;
+    EXPECT_TRUE(std::regex_search(b, after)) << b;
+    for (const std::string *s : {&a, &b}) {
+        std::smatch m;
+        std::regex end("host left at frame [0-9]+: own life ([0-9]+) then ([0-9]+), (Ann|Bob)'s barracks ([0-9]+) then "
+                       "([0-9]+), left notices 0; sees (Ann|Bob) dead 0 .*; reason (.*)\n");
+        ASSERT_TRUE(std::regex_search(*s, m, end)) << *s;
+        EXPECT_EQ(m[1], m[2]) << "no damage: " << *s;
+        EXPECT_EQ(m[4], m[5]) << "nothing closed: " << *s;
+        EXPECT_NE(m[4], "0") << *s;
+        EXPECT_EQ(m[7], "the host closed the game");
+        EXPECT_NE(s->find("F7 leaves\ndone"), std::string::npos) << *s;
+    }
+    if (HasFailure())
+        ADD_FAILURE() << "host:\n" << h << "ann:\n" << a << "bob:\n" << b;
+    std::filesystem::remove_all(dir);
+}
+
 #ifdef LISTD_BINARY
 // What the server list holds now, over plain HTTP.
 std::string ListBody(int port)

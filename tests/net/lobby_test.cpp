@@ -402,31 +402,7 @@ TEST_F(LobbyTest, AJoinedMachineWhoseHostVanishesLeaves)
     CloseHost(th);
     th = nullptr;
     EXPECT_EQ(Frames(400), LOBBY_LOST);
-}
-
-TEST_F(LobbyTest, InTheMatchALostHostIsToldOnceAndPlayGoesOn)
-{
-    Join("Joe");
-    TNetObjectRef boss = User(th, "Boss");
-    Frames(5);
-    dispatch();
-    CloseHost(th);
-    th = nullptr;
-    int told = 0;
-    for (int i = 0; i < 2000 && !told; i++) {
-        dispatch();
-        for (int k = 1; k <= noafises; k++)
-            told += afises[k] && afises[k]->tip == "lost the connection to the host";
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(told, 1);
-    for (int i = 0; i < 20; i++)
-        dispatch();
-    int again = 0;
-    for (int k = 1; k <= noafises; k++)
-        again += afises[k] && afises[k]->tip == "lost the connection to the host";
-    EXPECT_EQ(again, 1) << "said once";
-    (void)boss;
+    EXPECT_EQ(lobbystate.lostreason, "the host closed the game") << "for the host/join screen";
 }
 
 // The Return that ended typing the name on the host/join screen is not the

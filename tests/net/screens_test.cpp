@@ -140,6 +140,25 @@ TEST_F(Screens, JoiningRunsOffTheFrameThread)
     EXPECT_EQ(GetString(myobj, LS_NAME), "Joe");
 }
 
+// A host that answers and turns the join away says why; the user reads it.
+TEST_F(Screens, ARefusedJoinSaysWhy)
+{
+    th = CreateHost();
+    ASSERT_TRUE(ListenHostAt(th, "127.0.0.1", port));
+    HostGameStarted(th);
+    enterhostjoin();
+    hostjoin.addressbox->text = "127.0.0.1";
+    hostjoin.namebox->text = "Late";
+    EXPECT_EQ(PressHostJoin(320, 280), SCREEN_ON);
+    for (int i = 0; i < 2000 && joinbusy(); i++) {
+        EXPECT_EQ(hostjoinframe(), SCREEN_ON);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    hostjoinframe();
+    EXPECT_NE(Texts().find("the game has already started"), std::string::npos) << Texts();
+    EXPECT_EQ(Texts().find("no game answers"), std::string::npos) << Texts();
+}
+
 TEST_F(Screens, KeyRReturnsAndBadAddressesAreRefused)
 {
     enterhostjoin();

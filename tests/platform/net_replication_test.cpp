@@ -298,15 +298,68 @@ TEST_F(Star, PeerThatFallsSilentTimesOut)
     EXPECT_EQ(HostPeers(a), 1);
 }
 
-TEST_F(Star, PeersSeeTheHostsObjectsClosedWhenItGoes)
+// Without the host nobody hears anybody: the joined machines keep what they
+// last heard, open, and learn why, rather than seeing everyone close.
+TEST_F(Star, PeersKeepTheirCopiesAndHearWhyWhenTheHostGoes)
 {
     auto o = CreateObject(a);
+    auto p = CreateObject(c);
+    SetInt(o, 1, 5);
     Frame();
     Frame();
-    ASSERT_EQ(HostObjects(b, HOSTOBJ_ALL).size(), 1u);
+    Frame(); // C's object through A to B
+    ASSERT_EQ(HostObjects(b, HOSTOBJ_ALL).size(), 2u);
     CloseHost(a);
-    ASSERT_TRUE(SyncUntil({b, c}, [&] { return HostObjects(b, HOSTOBJ_ALL).empty() && HostObjects(c, HOSTOBJ_ALL).empty(); }, 100));
-    EXPECT_EQ(HostPeers(b), 0);
+    ASSERT_TRUE(SyncUntil({b, c}, [&] { return HostPeers(b) == 0 && HostPeers(c) == 0; }, 2000));
+    for (auto &h : {b, c}) {
+        EXPECT_EQ(HostDropReason(h), "the host closed the game");
+        EXPECT_TRUE(HostObjects(h, HOSTOBJ_CLOSED).empty());
+    }
+    auto copies = HostObjects(b, HOSTOBJ_ALL);
+    ASSERT_EQ(copies.size(), 2u);
+    for (auto &copy : copies)
+        EXPECT_EQ(ObjectState(copy), OBJ_SENT);
+    EXPECT_EQ(GetInt(copies[0], 1), 5);
+    SyncEach({b, c});
+    EXPECT_EQ(HostObjects(b, HOSTOBJ_ALL).size(), 2u);
+    (void)p;
+}
+
+TEST_F(Star, AHostWhoseGameBeganRefusesJoinsWithTheReason)
+{
+    HostGameStarted(b); // only a listening host has a game to begin
+    auto late = CreateHost();
+    HostGameStarted(a);
+    EXPECT_EQ(JoinHost(a, late, port, 2000), 0);
+    EXPECT_EQ(HostDropReason(late), "the game has already started");
+    EXPECT_EQ(HostPeers(a), 2);
+    // a new game on the host takes joins again
+    CloseHost(a);
+    ASSERT_EQ(ListenHostAt(a, "127.0.0.1", port), 1);
+    EXPECT_EQ(JoinHost(a, late, port, 2000), 1);
+}
+
+TEST_F(Star, TheHostRemovesOneMachine)
+{
+    auto o = CreateObject(b);
+    auto keep = CreateObject(c);
+    Frame();
+    Frame();
+    std::vector<int> ids = HostMachines(a);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], HostMachine(b));
+    EXPECT_EQ(ids[1], HostMachine(c));
+    EXPECT_TRUE(HostMachines(b).empty()) << "only the listening host knows the machines";
+    DropMachine(a, NET_HOSTID); // not itself
+    DropMachine(b, HostMachine(c)); // nor a joined machine anybody
+    DropMachine(a, HostMachine(b));
+    EXPECT_EQ(HostMachines(a), std::vector<int>{HostMachine(c)});
+    ASSERT_TRUE(SyncUntil({a, b, c}, [&] { return HostPeers(b) == 0 && HostObjects(c, HOSTOBJ_ALL).size() == 1; }, 2000));
+    EXPECT_EQ(HostDropReason(b), "removed by the host");
+    EXPECT_EQ(HostObjects(a, HOSTOBJ_ALL).size(), 1u);
+    EXPECT_EQ(HostObjects(c, HOSTOBJ_ALL)[0], keep);
+    EXPECT_EQ(HostPeers(a), 1);
+    (void)o;
 }
 
 TEST(NetConnect, ToAPortNobodyListensOnFails)

@@ -4,6 +4,7 @@
 
 #include "frontend/afis.h"
 #include "platform/clock.h"
+#include "platform/headless/headless.h"
 #include "buildings/building.h"
 #include "units/unit.h"
 #include "world/camera.h"
@@ -532,6 +533,41 @@ TEST_F(Match, F7LeavesAndTearsTheMatchDown)
     EXPECT_EQ(tilemark2[8][8], 0);
     EXPECT_EQ(ObjectState(obj), OBJ_CLOSED);
     EXPECT_NE(host, nullptr) << "a fresh host for the next game";
+}
+
+// The host's leaving ends every other machine's match: while another
+// machine's player still plays, the first F7 warns and only a second one
+// within the warning's life leaves.
+TEST_F(Match, AHostLeavesOnASecondF7WhileOthersPlay)
+{
+    ishost = 1;
+    auto joe = TPlayer::CPlayer(0, 0, 0, 1, 1, 1, 1, 1, nullptr);
+    auto eve = TPlayer::CPlayer(0, 0, 0, 1, 1, 1, 1, 1, nullptr);
+    eve->IsDead = 1; // only watches: not playing
+    const std::string warning = "1 player is still playing: leaving ends their match - press F7 again to leave";
+    tap(VK_F7);
+    EXPECT_EQ(shown(warning), 1);
+    EXPECT_TRUE(frames(2));
+    // too late: the warning is over, the next press warns again
+    HeadlessAdvanceClock(LEAVEAGAINMS);
+    tap(VK_F7);
+    EXPECT_EQ(shown(warning), 2);
+    EXPECT_TRUE(frames(1)) << "a frame sees the key up";
+    InputKeyDown(VK_F7);
+    EXPECT_FALSE(frames(1));
+    InputKeyUp(VK_F7);
+    // once nobody else plays, one press leaves
+    startmatch();
+    joe->IsDead = 1;
+    InputKeyDown(VK_F7);
+    EXPECT_FALSE(frames(1));
+    InputKeyUp(VK_F7);
+    // a joined machine ends only its own match
+    startmatch();
+    joe->IsDead = 0;
+    ishost = 0;
+    InputKeyDown(VK_F7);
+    EXPECT_FALSE(frames(1));
 }
 
 TEST_F(Match, MinimapFrameShowsTheViewRectangle)

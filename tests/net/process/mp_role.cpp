@@ -12,6 +12,12 @@
 //                     the host then waits for three users, adds no computer
 //                     and writes its traffic every 60 frames with the real
 //                     time in ms
+//   with "hostleaves" as argument 5: the host waits for two users ("ann",
+//                     "bob" join as Ann and Bob), adds no computer; once every
+//                     base is replicated it is beaten (its buildings razed),
+//                     presses F7 once (warned, stays and relays), then twice
+//                     and leaves; the users report what they see of each
+//                     other and how their match ends
 // Each writes what it saw to DIR/ROLE.txt, line by line as it happens, and
 // plays match frames (about 60 per second) until it has run `frames` of them
 // (argument 4, default 600); then it ends with status 0.
@@ -39,12 +45,14 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "players/player.h"
+#include "net/dispatch.h"
 #include "world/match.h"
 #include "world/world.h"
 
 static FILE *out;
 static std::string role;
 static int bench; // argument 5 "bench": four users, no computer, no chat; traffic figures
+static int hostleaves; // argument 5 "hostleaves": the host is beaten, then leaves
 
 static void say(const std::string &line)
 {
@@ -182,7 +190,7 @@ static int hostlobby()
             key('F');
             say("map: " + (chosenmap ? chosenmap->name : std::string("none")));
             phase = 2;
-        } else if (phase == 2 && chooserfade == 0 && bench) {
+        } else if (phase == 2 && chooserfade == 0 && (bench || hostleaves)) {
             r = lobbyclick(320, 90);
             phase = 4;
             continue;
@@ -216,7 +224,7 @@ static int joinedlobby()
     for (int i = 0; i < 4000 && r == LOBBY_ON; i++, pace()) {
         if (phase == 0 && chosenmap && mapplayers == 4 && nomines > 0) {
             say("map: " + chosenmap->name);
-            if (bench) {
+            if (bench || hostleaves) {
                 // only plays
             } else if (role == "joined") {
                 lobbyclick(470, 170); // own colour
@@ -325,6 +333,114 @@ static int listed(int hosting)
     return 1;
 }
 
+// ---- the host is beaten, then leaves
+
+static void f7()
+{
+    InputKeyDown(VK_F7);
+    int on = matchframe();
+    InputKeyUp(VK_F7);
+    pace();
+    if (on)
+        matchframe(); // a frame that sees the key up
+}
+
+static int beatenhost(int frames)
+{
+    int i = 1;
+    for (; i <= frames && !replicascomplete; i++, pace()) {
+        matchframe();
+        if (i % 100 == 0)
+            reportbases(i);
+    }
+    // beaten: every building of the host razed
+    for (int k = 1; k <= tablelast(buildings, nobuildings); k++)
+        if (buildings[k])
+            buildings[k]->life = 0;
+    for (; i <= frames && !localplayer->IsDead; i++, pace())
+        matchframe();
+    say("beaten at frame " + std::to_string(i) + " dead " + std::to_string(localplayer->IsDead));
+    f7();
+    say(std::string(sawtext("2 players are still playing: leaving ends their match - press F7 again to leave")
+                        ? "warned"
+                        : "not warned") +
+        "; still in the match");
+    // the others go on through this host for a while
+    for (int k = 0; k < 600; k++, pace())
+        matchframe();
+    say("relayed; peers " + std::to_string(HostPeers(host)));
+    f7();
+    InputKeyDown(VK_F7);
+    int on = matchframe();
+    InputKeyUp(VK_F7);
+    say(on ? "still in the match" : "left");
+    endmatch();
+    say("done");
+    return 0;
+}
+
+static float ownlife()
+{
+    float sum = 0;
+    for (int k = 1; k <= tablelast(buildings, nobuildings); k++)
+        if (buildings[k])
+            sum += buildings[k]->life;
+    return sum;
+}
+
+// What this machine sees of the other user (Ann of Bob, Bob of Ann): alive,
+// publishing, with its base replicated.
+static std::string otherseen(const std::string &other)
+{
+    for (int k = 1; k <= tablelast(players, noplayers); k++) {
+        const TPlayerRef &p = players[k];
+        if (!p || !p->IsRemote || p->id != other)
+            continue;
+        TBaseSeen s = replicasof(other);
+        return other + " dead " + std::to_string(p->IsDead) + " beat " + std::to_string(int(GetFloat(p->obj, 25))) +
+               " base " + std::to_string(s.barracks) + "/" + std::to_string(s.collectors) + "/" +
+               std::to_string(s.units);
+    }
+    return other + " unseen";
+}
+
+static int leftbehind(int frames)
+{
+    std::string other = role == "ann" ? "Bob" : "Ann";
+    int beaten = 0;
+    float before = 0;
+    for (int i = 1; i <= frames; i++, pace()) {
+        before = ownlife();
+        matchframe();
+        if (i % 100 == 0) {
+            reportbases(i);
+            say("frame " + std::to_string(i) + " sees " + otherseen(other));
+        }
+        if (!beaten && sawtext("Host died!")) {
+            beaten = 1;
+            say("host beaten at frame " + std::to_string(i));
+        }
+        if (hostleft) {
+            int bases = replicasof(other).barracks;
+            for (int k = 0; k < 60; k++, pace())
+                matchframe();
+            say("host left at frame " + std::to_string(i) + ": own life " + std::to_string(int(before)) + " then " +
+                std::to_string(int(ownlife())) + ", " + other + "'s barracks " + std::to_string(bases) + " then " +
+                std::to_string(replicasof(other).barracks) + ", left notices " +
+                std::to_string(sawtext(other + " left the match") + sawtext("Host left the match")) +
+                "; sees " + otherseen(other) + "; reason " + HostDropReason(host));
+            InputKeyDown(VK_F7);
+            say(matchframe() ? "F7 ignored" : "F7 leaves");
+            InputKeyUp(VK_F7);
+            endmatch();
+            say("done");
+            return 0;
+        }
+    }
+    say("the host never left");
+    return 1;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 4)
@@ -335,6 +451,7 @@ int main(int argc, char **argv)
     int frames = argc > 4 ? atoi(argv[4]) : 600;
     matchframes = frames;
     bench = argc > 5 && std::string(argv[5]) == "bench";
+    hostleaves = argc > 5 && std::string(argv[5]) == "hostleaves";
     if (chdir(dir.c_str()) != 0)
         return 2;
     out = fopen((role + ".txt").c_str(), "w");
@@ -355,7 +472,12 @@ int main(int argc, char **argv)
         installmaps();
     if (role == "lister" || role == "finder")
         return listed(role == "lister");
-    std::string name = role == "host" ? "Host" : role == "joined" ? "Joe" : role == "watcher" ? "Eve" : role;
+    std::string name = role == "host"     ? "Host"
+                       : role == "joined" ? "Joe"
+                       : role == "watcher" ? "Eve"
+                       : role == "ann"     ? "Ann"
+                       : role == "bob"     ? "Bob"
+                                           : role;
     int in = role == "host" ? reachlobby(320, 200, name) : reachlobby(320, 280, name);
     say(in ? "lobby: entered" : "lobby: never reached");
     if (!in)
@@ -368,6 +490,8 @@ int main(int argc, char **argv)
     startmatch();
     say("match: started at " + std::to_string(localplayer->StartX) + "," + std::to_string(localplayer->StartY) +
         " dead " + std::to_string(localplayer->IsDead) + " name " + localplayer->Name + " id " + localplayer->id);
+    if (hostleaves)
+        return role == "host" ? beatenhost(frames) : leftbehind(frames);
     int told = 0;
     for (int i = 1; i <= frames; i++) {
         matchframe();
