@@ -1,4 +1,5 @@
 #include "platform/display.h"
+#include "platform/image.h"
 #include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -107,6 +108,7 @@ void ShowFrame(int sync)
 {
     // the backend reads new events while presenting: they are the next frame's
     InputNewFrame();
+    StepImageLoads(); // pictures loading in the background move on between frames
     CurrentBackend().Present(sync);
 }
 int DisplayWidth() { return CurrentBackend().DisplayWidth(); }
