@@ -22,6 +22,7 @@
 #include "world/imagesfixture.h"
 
 #include "loopback.h"
+#include "rss.h"
 #include "net/connect.h"
 #include "net/lobby.h"
 #include "platform/display.h"
@@ -30,19 +31,6 @@
 #include "world/world.h"
 
 using Clock = std::chrono::steady_clock;
-
-static long RssKb()
-{
-    FILE *f = fopen("/proc/self/status", "r");
-    char line[256];
-    long kb = 0;
-    while (f && fgets(line, sizeof line, f))
-        if (strncmp(line, "VmRSS:", 6) == 0)
-            kb = atol(line + 6);
-    if (f)
-        fclose(f);
-    return kb;
-}
 
 static void Pace(Clock::time_point &next)
 {

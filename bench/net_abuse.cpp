@@ -20,6 +20,7 @@
 // before and after.
 #include "platform/net_internal.h"
 #include "loopback.h"
+#include "rss.h"
 
 #include <enet/enet.h>
 #include <sys/socket.h>
@@ -43,19 +44,6 @@
 using Clock = std::chrono::steady_clock;
 
 enum { FRAMES = 180, FRAMEUS = 16667 };
-
-static long RssKb()
-{
-    FILE *f = fopen("/proc/self/status", "r");
-    char line[256];
-    long kb = 0;
-    while (f && fgets(line, sizeof line, f))
-        if (strncmp(line, "VmRSS:", 6) == 0)
-            kb = atol(line + 6);
-    if (f)
-        fclose(f);
-    return kb;
-}
 
 static std::string Address(int k)
 {

@@ -59,7 +59,7 @@ static int FirstFrame()
     loadmusic();
     entermainmenu();
     mainmenuframe();
-    printf("%.3f %ld\n", Now(), PeakKB());
+    printf("%.3f %ld %.1f\n", Now(), PeakKB(), CpuMs());
     CloseDisplay();
     return 0;
 }
@@ -158,14 +158,14 @@ static void MusicScan()
 
 static void Windowed(const char *self, const std::string &label)
 {
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     long peak = 0;
     for (int i = 0; i < 5; i++) {
         double t0 = Now();
         FILE *p = popen((std::string("exec ") + self + " --first-frame").c_str(), "r");
-        double stamp = 0;
+        double stamp = 0, ms = 0;
         long kb = 0;
-        if (!p || fscanf(p, "%lf %ld", &stamp, &kb) != 2) {
+        if (!p || fscanf(p, "%lf %ld %lf", &stamp, &kb, &ms) != 3) {
             printf("first frame: the game did not start (%s)\n", getenv("DISPLAY") ? "display set" : "no DISPLAY");
             if (p)
                 pclose(p);
@@ -173,11 +173,15 @@ static void Windowed(const char *self, const std::string &label)
         }
         pclose(p);
         times.push_back(stamp - t0);
+        cpu.push_back(ms);
         peak = std::max(peak, kb);
     }
-    printf("%s: process start to the first menu frame: median %.0f ms of 5 (min %.0f, max %.0f), peak RSS %ld MB\n",
+    // The CPU time (every thread of the process) steadies the comparison on
+    // a busy machine, where the wall time mostly measures the neighbours.
+    printf("%s: process start to the first menu frame: median %.0f ms of 5 (min %.0f, max %.0f), CPU median "
+           "%.0f ms, peak RSS %ld MB\n",
            label.c_str(), Median(times), *std::min_element(times.begin(), times.end()),
-           *std::max_element(times.begin(), times.end()), peak / 1024);
+           *std::max_element(times.begin(), times.end()), Median(cpu), peak / 1024);
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,14 +32,17 @@ struct Piece {
 struct Built {
     std::shared_ptr<TImage> img;
     bool done = false, ok = true;
+    bool deferred = false; // handed out before its pages: completes in the background
 };
 
 std::mutex lock;
 std::condition_variable changed;
 std::deque<Piece> queue;
 size_t ahead = 0; // bytes of pixels in the queue
-int nextorder = 1; // the next picture a decoder takes
+std::vector<int> orders; // pictures in the order the decoders take them
+size_t nextorder = 0;    // the next of them a decoder takes
 bool stopping = false;
+bool loadended = false; // start-up has asked for its last picture
 int pageside = IMAGE_PAGE_SIDE;
 std::thread decoders[DECODERS];
 Built built[NOASSETS + 1]; // on the main thread only
@@ -60,9 +65,18 @@ bool push(Piece &&p)
 int takeorder()
 {
     std::lock_guard<std::mutex> hold(lock);
-    while (nextorder <= NOASSETS && !ispicture(catalogue[nextorder]))
-        nextorder++;
-    return stopping || nextorder > NOASSETS ? 0 : nextorder++;
+    return stopping || nextorder >= orders.size() ? 0 : orders[nextorder++];
+}
+
+// Single pictures first: start-up waits for them, while strips, which only
+// a match draws, may finish during the menu.
+void makeorders()
+{
+    orders.clear();
+    for (int strips = 0; strips < 2; strips++)
+        for (int i = 1; i <= NOASSETS; i++)
+            if (ispicture(catalogue[i]) && (catalogue[i].kind == ASSET_STRIP) == bool(strips))
+                orders.push_back(i);
 }
 
 void cutall()
@@ -87,13 +101,30 @@ void cutall()
     }
 }
 
-// Uploads the next cut page, or notes the end of a picture.
-void takepiece()
+void endpicture(Built &b, int order, bool ok)
+{
+    b.done = true;
+    b.ok = b.ok && ok;
+    if (!b.deferred)
+        return;
+    if (b.img)
+        b.img->loading = false;
+    if (!b.ok && catalogue[order].image && *catalogue[order].image == b.img)
+        *catalogue[order].image = nullptr; // as a picture that failed at start-up
+    b = Built();
+}
+
+// Uploads the next cut page, or notes the end of a picture; without `wait`
+// only when one is ready. False when none was.
+bool takepiece(bool wait)
 {
     Piece p;
     {
         std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return !queue.empty(); });
+        if (wait)
+            changed.wait(hold, [&] { return !queue.empty(); });
+        if (queue.empty())
+            return false;
         p = std::move(queue.front());
         queue.pop_front();
         ahead -= p.page.rgba.size();
@@ -101,13 +132,39 @@ void takepiece()
     }
     Built &b = built[p.order];
     if (p.last) {
-        b.done = true;
-        b.ok = b.ok && p.ok;
-        return;
+        endpicture(b, p.order, p.ok);
+        return true;
     }
     if (!b.img)
         b.img = NewImage(catalogue[p.order].name, p.layout);
     b.ok = b.ok && UploadPage(*b.img, p.layout, p.page);
+    return true;
+}
+
+int deferredleft()
+{
+    int n = 0;
+    for (const Built &b : built)
+        n += b.deferred;
+    return n;
+}
+
+// Between two frames: the pages already cut, a few at most, so a frame of
+// the menu is not held up.
+void steploading()
+{
+    for (int n = 0; n < 4 && deferredleft() > 0 && takepiece(false); n++) {
+    }
+    if (loadended && deferredleft() == 0)
+        stoppreload();
+}
+
+void finishloading()
+{
+    while (deferredleft() > 0)
+        takepiece(true);
+    if (loadended) // else start-up still takes pictures from the decoders
+        stoppreload();
 }
 
 } // namespace
@@ -115,11 +172,16 @@ void takepiece()
 void startpreload(int maxside)
 {
     stoppreload();
+    static bool stopsatexit = false;
+    if (!stopsatexit) // a process may end while strips still load: the decoders go first
+        stopsatexit = std::atexit(stoppreload) == 0;
     // Pages come and go by the megabyte; mapped, not pooled, they go back
     // to the system when freed instead of staying in a thread's arena.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     stopping = false;
-    nextorder = 1;
+    loadended = false;
+    makeorders();
+    nextorder = 0;
     pageside = maxside;
     for (std::thread &t : decoders)
         t = std::thread(cutall);
@@ -131,7 +193,7 @@ std::shared_ptr<TImage> takepreloaded(const TAsset &a)
         return nullptr;
     Built &b = built[a.order];
     while (!b.done)
-        takepiece();
+        takepiece(true);
     std::shared_ptr<TImage> img = b.ok ? b.img : nullptr;
     if (img)
         AutoCentre(*img); // as if loaded now: the setting may have changed since
@@ -139,8 +201,40 @@ std::shared_ptr<TImage> takepreloaded(const TAsset &a)
     return img;
 }
 
+std::shared_ptr<TImage> deferpreloaded(const TAsset &a)
+{
+    TPageLayout l;
+    if (a.order < 1 || a.order > NOASSETS || a.kind != ASSET_STRIP || !ispicture(a) || !decoders[0].joinable() ||
+        !LayoutPages(l, a.width, a.height, a.cellw, a.cellh, 0, a.frames, a.flags, pageside))
+        return takepreloaded(a);
+    l.trim = TrimmedLayout(l);
+    if (!l.trim) // its frames are known only from its layout: wait for it
+        return takepreloaded(a);
+    Built &b = built[a.order];
+    if (b.done) // already complete
+        return takepreloaded(a);
+    if (!b.img)
+        b.img = NewImage(a.name, l);
+    AutoCentre(*b.img);
+    b.img->loading = true;
+    b.deferred = true;
+    SetImageLoader(steploading, finishloading);
+    return b.img;
+}
+
+void endpreload(bool background)
+{
+    loadended = true;
+    if (!background || deferredleft() == 0)
+        finishloading();
+}
+
 void stoppreload()
 {
+    SetImageLoader(nullptr, nullptr);
+    for (Built &b : built)
+        if (b.deferred && b.img)
+            b.img->loading = false;
     {
         std::lock_guard<std::mutex> hold(lock);
         stopping = true;

@@ -66,7 +66,7 @@ void loadingstep()
     ShowFrame(0); // start-up is no interactive loop: no waiting for the 60 Hz slot
 }
 
-static void loadasset(const TAsset &a)
+static void loadasset(const TAsset &a, bool background)
 {
     switch (a.kind) {
     case ASSET_FONT: {
@@ -83,26 +83,26 @@ static void loadasset(const TAsset &a)
     }
     case ASSET_IMAGE:
     case ASSET_STRIP:
-        if (a.image)
-            *a.image = takepreloaded(a); // cut into pages on the second core
+        if (a.image) // cut into pages on both cores; strips may finish during the menu
+            *a.image = background && a.kind == ASSET_STRIP ? deferpreloaded(a) : takepreloaded(a);
         break;
     }
 }
 
-void loadassets()
+void loadassets(bool background)
 {
     startpreload(PageSide());
     // ca.ttf comes first so the loading screen can write.
-    loadasset(catalogue[1]);
+    loadasset(catalogue[1], background);
     SetFont(smallfont);
     loadingstep();
     for (int i = 2; i <= NOASSETS; i++) {
-        loadasset(catalogue[i]);
+        loadasset(catalogue[i], background);
         if (catalogue[i].image == &bkg)
             AutoCentreSprites(true); // every image after the frame is drawn about its centre
         loadingstep();
     }
-    stoppreload();
+    endpreload(background);
 }
 
 void setfixedhandles()
@@ -144,7 +144,7 @@ int startup()
 void loadgame()
 {
     opendisplay();
-    loadassets();
+    loadassets(true);
     setfixedhandles();
     fillblockkinds();
     loadingstep(); // the last of the 200 steps, with every handle set
@@ -160,6 +160,7 @@ void loadgame()
 
 void resetstartup()
 {
+    stoppreload();
     for (int i = 1; i <= NOASSETS; i++) {
         const TAsset &a = catalogue[i];
         if (a.image)

@@ -15,7 +15,9 @@ int registerembeddedfiles(); // returns the number of files registered
 void askdisplaymode();
 void loadgame(); // everything after the full-screen question
 void opendisplay();
-void loadassets(); // fonts, sounds, images and strips, a loading step after each
+// Fonts, sounds, images and strips, a loading step after each; with
+// `background` the strips finish while the menu runs (FinishImageLoads).
+void loadassets(bool background = false);
 void setfixedhandles();
 void fillblockkinds();
 void settledefaults(); // random seed, additive blending, the menu font

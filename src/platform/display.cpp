@@ -1,4 +1,5 @@
 #include "platform/display.h"
+#include "platform/image.h"
 #include "platform/backend.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -113,6 +114,7 @@ void ShowFrame(int sync)
         return;
     // the backend reads new events while presenting: they are the next frame's
     InputNewFrame();
+    StepImageLoads(); // pictures loading in the background move on between frames
     CurrentBackend().Present(sync);
 }
 int DisplayWidth() { return CurrentBackend().DisplayWidth(); }

@@ -3,6 +3,7 @@
 // changed. Images and fonts are loaded by name from the embedded files.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ std::shared_ptr<TImage> LoadSprite(const std::string &name, int flags = SPRITE_D
 // starting at cell `first`, `count` frames.
 std::shared_ptr<TImage> LoadSpriteStrip(const std::string &name, int cellw, int cellh, int first,
                                         int count, int flags = SPRITE_DEFAULT);
+// Pictures may go on loading in the background after start-up: FinishImageLoads
+// returns once every one is complete (the match calls it before it starts;
+// drawing a picture still loading calls it too), and ShowFrame moves the
+// loading on by a slice between two frames. The loader registers both.
+void SetImageLoader(std::function<void()> step, std::function<void()> finish);
+void FinishImageLoads();
 void AutoCentreSprites(bool on);
 void SetSpriteHandle(const std::shared_ptr<TImage> &img, float x, float y);
 int SpriteWidth(const std::shared_ptr<TImage> &img);

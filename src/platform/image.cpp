@@ -147,6 +147,26 @@ static void drawtrimmedrest(const TImage &img, const TImageFrame &f, float x, fl
         }
 }
 
+static std::function<void()> loadstep, loadfinish;
+
+void SetImageLoader(std::function<void()> step, std::function<void()> finish)
+{
+    loadstep = std::move(step);
+    loadfinish = std::move(finish);
+}
+
+void StepImageLoads()
+{
+    if (auto step = loadstep) // the loader may unregister itself as it ends
+        step();
+}
+
+void FinishImageLoads()
+{
+    if (auto finish = loadfinish) // the loader may unregister itself as it ends
+        finish();
+}
+
 void AutoCentreSprites(bool on) { drawstate.autocentre = on; }
 
 void SetSpriteHandle(const std::shared_ptr<TImage> &img, float x, float y)
@@ -165,6 +185,8 @@ float SpriteHandleY(const std::shared_ptr<TImage> &img) { return img ? img->hy :
 
 void DrawSprite(const std::shared_ptr<TImage> &img, float x, float y, int frame)
 {
+    if (img && img->loading)
+        FinishImageLoads();
     if (!img || frame < 0 || frame >= int(img->frames.size()))
         return;
     DrawRecord rec;

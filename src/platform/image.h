@@ -25,6 +25,7 @@ struct TImage {
     std::vector<int> pages;    // texture ids
     std::vector<TImageFrame> frames;
     int generation = 0; // backend that owns the textures
+    bool loading = false; // pages still to come from the background loader
     ~TImage();
 };
 
@@ -47,6 +48,7 @@ struct TPageLayout {
 bool LayoutPages(TPageLayout &l, int sheetw, int sheeth, int cellw, int cellh, int first, int count, int flags,
                  int maxside);
 int PageCount(const TPageLayout &l);
+bool TrimmedLayout(const TPageLayout &l); // whether CutPicture trims it
 void PageSize(const TPageLayout &l, int page, int &w, int &h);
 
 // Where a trimmed page holds frame `frame`: its stored part at (x, y).
@@ -88,6 +90,8 @@ void MaskRow(uint8_t *rgba, int pixels); // black pixels become transparent
 // are not filtered are trimmed.
 bool CutPicture(const uint8_t *data, size_t size, int cellw, int cellh, int first, int count, int flags,
                 int maxside, TPageLayout &l, std::function<bool(TPage &)> done);
+
+void StepImageLoads(); // a slice of the background loading; ShowFrame runs it
 
 // An image with its frames laid out and no pages yet; UploadPage adds them.
 std::shared_ptr<TImage> NewImage(const std::string &name, const TPageLayout &l);

@@ -22,6 +22,8 @@ bool LayoutPages(TPageLayout &l, int sheetw, int sheeth, int cellw, int cellh, i
     return true;
 }
 
+bool TrimmedLayout(const TPageLayout &l) { return l.count > 1 && !(l.flags & SPRITE_FILTERED); }
+
 int PageCount(const TPageLayout &l) { return (l.count + l.perpage - 1) / l.perpage; }
 
 void PageSize(const TPageLayout &l, int page, int &w, int &h)
@@ -121,7 +123,7 @@ bool CutPicture(const uint8_t *data, size_t size, int cellw, int cellh, int firs
         bool whole = cellw <= 0 || cellh <= 0;
         if (!LayoutPages(l, w, h, whole ? w : cellw, whole ? h : cellh, first, count, flags, maxside))
             return false;
-        l.trim = count > 1 && !(l.flags & SPRITE_FILTERED);
+        l.trim = TrimmedLayout(l);
         StartPages(c, l, std::move(done));
         return true;
     };

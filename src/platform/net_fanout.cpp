@@ -1,6 +1,6 @@
 // Fan-out on the listening host: what one machine sends is packed once and
 // shared by every link it goes to, handed to ENet no faster than each link
-// takes it in, with the senders taking turns. When a link's backlog grows
+// takes it in, small changes ahead of bulk. When a link's backlog grows
 // past its bound the heaviest sender behind it is cut, not the receiver,
 // unless the receiver is simply too slow for everyone's fair share.
 #include "platform/net_internal.h"
@@ -94,22 +94,23 @@ static void SendShared(THost &h, TNetLink &l, const TSharedRef &s)
     h.stats.bytessent += s->data.size();
 }
 
-// Hands over what waits, origin after origin, while ENet holds little for it:
-// what ENet holds goes out in order, so a small window keeps a sender's
-// backlog from delaying the others' changes by more than a frame or so.
+// Hands over what waits while ENet holds little for the link, the smallest
+// next packet of any origin first: a machine sending a frame's few changes
+// goes ahead of one sending its bulk, so a sender's backlog delays the
+// others' changes by a frame or so (what ENet holds goes out in order).
 void NetDrain(THost &h, TNetLink &l)
 {
     while (!l.pending.empty() && !l.cut && NetQueuedBytes(l) < h.limits.fanoutwindow) {
-        if (l.turn >= l.pending.size())
-            l.turn = 0;
-        auto &q = l.pending[l.turn].second;
+        size_t pick = 0;
+        for (size_t k = 1; k < l.pending.size(); k++)
+            if (l.pending[k].second.front()->data.size() < l.pending[pick].second.front()->data.size())
+                pick = k;
+        auto &q = l.pending[pick].second;
         SendShared(h, l, q.front());
         l.pendingbytes -= q.front()->data.size();
         q.pop_front();
         if (q.empty())
-            l.pending.erase(l.pending.begin() + long(l.turn));
-        else
-            l.turn++;
+            l.pending.erase(l.pending.begin() + long(pick));
     }
 }
 

@@ -171,8 +171,21 @@ void NetEndCut(THost &h)
         uint32_t id = l.id;
         NetForgetQueue(l);
         h.links.erase(h.links.begin() + long(k));
+        NetForgetStash(h, id);
         NetLinkEnded(h, id, true);
     }
+}
+
+// A link that was ended: what it sent and was not applied yet never will be.
+void NetForgetStash(THost &h, uint32_t id)
+{
+    std::erase_if(h.stash, [&](const TStashed &s) {
+        if (s.from != id || !s.packet)
+            return false;
+        h.stashbytes -= std::min(h.stashbytes, s.packet->dataLength);
+        enet_packet_destroy(s.packet);
+        return true;
+    });
 }
 
 static void Window(TNetLink &l)

@@ -65,6 +65,7 @@ struct TNetLimits {
     size_t relayrate = 512 << 10;           // bytes a second one peer may send, sustained
     size_t relayburst = 4 << 20;            // and at once
     size_t maxrelay = 64 << 20;             // bytes of relayed packets the host holds at most
+    size_t receivebytes = 4 << 20;          // bytes of packets one sync applies at most
 };
 
 // Encoded records handed to every link they go to without a copy per link;
@@ -122,11 +123,10 @@ struct TNetLink {
     double tokens = 0;        // relay budget left (bytes)
     long long tokensms = 0;   // when it was last filled up
     TQueued *queued = nullptr;
-    // What waits to be handed to ENet for this link, by origin: each sync
-    // the origins take turns, so no sender's backlog holds up another's.
+    // What waits to be handed to ENet for this link, by origin, so that no
+    // sender's backlog holds up another's.
     std::vector<std::pair<uint32_t, std::deque<TSharedRef>>> pending;
     size_t pendingbytes = 0;
-    size_t turn = 0;
 };
 
 struct TConnectLog {
@@ -217,6 +217,7 @@ void NetSend(THost &h);
 // Accepts newcomers and stashes what arrived, without touching objects.
 void NetPump(THost &h);
 void NetDropStash(THost &h);
+void NetForgetStash(THost &h, uint32_t id);
 void NetStartSync(THost &h);
 void NetDisconnectAll(THost &h);
 void NetTunePeer(THost &h, ENetPeer *peer);

@@ -126,21 +126,42 @@ void NetDropStash(THost &h)
     }
 }
 
+// What waits for the next sync: the stash from `k` on, in order, and the
+// counts of it.
+static void KeepStash(THost &h, size_t k)
+{
+    h.stash.erase(h.stash.begin(), h.stash.begin() + long(k));
+    h.stashbytes = 0;
+    for (auto &l : h.links) {
+        l.stashed = 0;
+        l.messages = 0;
+    }
+    for (auto &s : h.stash) {
+        size_t bytes = s.packet ? s.packet->dataLength : 0;
+        h.stashbytes += bytes;
+        if (TNetLink *l = FindLink(h, s.from))
+            l->stashed += bytes;
+    }
+}
+
+// Applies what arrived, a bounded amount a sync so that a burst of many
+// machines at once does not stall the frame; the rest waits its turn.
 static void Receive(THost &h)
 {
     NetPump(h);
     NetCheckIdle(h);
-    for (size_t k = 0; k < h.stash.size(); k++) {
+    size_t k = 0, bytes = 0;
+    for (; k < h.stash.size() && bytes < h.limits.receivebytes; k++) {
         TStashed s = h.stash[k];
         if (s.packet) {
+            bytes += s.packet->dataLength;
             NetHandlePacket(h, s.from, s.packet->data, s.packet->dataLength);
             enet_packet_destroy(s.packet);
         } else {
             NetLinkEnded(h, s.from, false);
         }
     }
-    h.stash.clear();
-    NetDropStash(h);
+    KeepStash(h, k);
     NetEndCut(h);
 }
 

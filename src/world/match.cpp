@@ -24,6 +24,7 @@ TMatch matchstate;
 
 void startmatch()
 {
+    FinishImageLoads(); // the strips a match draws may still be loading after start-up
     replaymatchstart();
     TReplayScope replayframe; // the match start is frame 0 of a recording
     boxworld = 0;

@@ -73,14 +73,28 @@ quitgame() {
   [ "$status" -eq 0 ] || e2efail "exited with status $status"
 }
 
-# $1 screen, $2 the first window's size, $3 a size of another shape to resize to
+# The window manager, with title bars, or ($1 = bare) without: a 640 x 480
+# window and its title bar do not fit a 640 x 480 screen.
+startwm() {
+  local config=()
+  if [ "$1" = bare ]; then
+    printf '%s\n' '<?xml version="1.0"?>' '<openbox_config xmlns="http://openbox.org/3.4/rc">' \
+      '<applications><application class="*"><decor>no</decor></application></applications>' \
+      '</openbox_config>' >"$work/openbox.xml"
+    config=(--config-file "$work/openbox.xml")
+  fi
+  openbox --sm-disable "${config[@]}" >/dev/null 2>&1 &
+  wm=$!
+}
+
+# $1 screen, $2 the first window's size, $3 a size of another shape to
+# resize to, $4 titled or bare windows
 scenario() {
   local screen="$1" first="$2" other="$3" name="${1%%x*}" before after again
   e2escratch
   trap desktopcleanup EXIT
   startxvfb "${screen}x24"
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
+  startwm "$4"
   export LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
   cd "$work"
   sleep 1
@@ -145,5 +159,5 @@ scenario() {
   trap - EXIT
 }
 
-scenario 1920x1080 1280x960 1000x600
-scenario 640x480 640x480 600x300
+scenario 1920x1080 1280x960 1000x600 titled
+scenario 640x480 640x480 600x300 bare

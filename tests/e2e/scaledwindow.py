@@ -37,6 +37,8 @@ class Screen:
         self.fast = bpp == 32 and order == 0 and self.masks == (0xFF0000, 0xFF00, 0xFF)
 
     def rgb(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return 0, 0, 0  # a window manager may push an edge off the screen
         at = self.start + y * self.stride + x * self.size
         if self.fast:
             d = self.data
@@ -76,8 +78,8 @@ def main():
         sys.exit(__doc__)
     screen = Screen(args[0])
     X, Y, W, H = (int(v) for v in args[1:5])
-    if X < 0 or Y < 0 or X + W > screen.width or Y + H > screen.height:
-        sys.exit("scaledwindow: window %dx%d+%d+%d outside the %dx%d screen" % (W, H, X, Y, screen.width, screen.height))
+    if X >= screen.width or Y >= screen.height or X + W <= 0 or Y + H <= 0:
+        sys.exit("scaledwindow: window %dx%d+%d+%d off the %dx%d screen" % (W, H, X, Y, screen.width, screen.height))
     rows = picture(screen, X, Y, W, H)
     opts = dict(zip(args[5::2], args[6::2]))
     if "--png" in opts:

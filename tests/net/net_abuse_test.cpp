@@ -546,4 +546,42 @@ TEST(NetAbuse, ACrowdsSharesAreHeldOnceAndPaced)
     EXPECT_EQ(HostObjects(s.watcher, HOSTOBJ_ALL).size(), 1u);
 }
 
+// A burst is applied over several syncs, in order; what a link that was cut
+// had sent and was not applied yet is forgotten with it.
+TEST(NetAbuse, BurstsAreAppliedInTurnAndForgottenWithTheirLink)
+{
+    Arena s;
+    ASSERT_EQ(ListenHostAt(s.a, "127.0.0.1", s.port), 1);
+    NetLimits(s.a).receivebytes = 4000;
+    Gang gang;
+    RawClient &x = gang.Join(s.a, s.port, 0);
+    ASSERT_NE(x.id, 0u);
+    auto burst = [&](uint32_t first) {
+        for (uint32_t id = first; id < first + 20; id++)
+            x.Send(CreateRecord(x.id, id, 3, std::string(1000, 'b')));
+        for (int k = 0; k < 300 && s.a->stash.size() < 20; k++) { // taken in, not applied
+            NetPump(*s.a);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    burst(1);
+    SyncHost(s.a);
+    size_t first = HostObjects(s.a, HOSTOBJ_ALL).size();
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, 20u) << "no more than a sync's share applied at once";
+    ASSERT_TRUE(SyncUntil({s.a}, [&] { return HostObjects(s.a, HOSTOBJ_ALL).size() == 20; }, 100));
+    auto all = HostObjects(s.a, HOSTOBJ_ALL);
+    for (size_t k = 0; k < all.size(); k++)
+        EXPECT_EQ(all[k]->id, k + 1) << "in the order sent";
+    burst(21);
+    SyncHost(s.a);
+    ASSERT_LT(HostObjects(s.a, HOSTOBJ_ALL).size(), 40u);
+    NetCut(*s.a, *FindLink(*s.a, x.id), DROP_FLOOD);
+    for (int k = 0; k < 20; k++)
+        SyncHost(s.a);
+    EXPECT_TRUE(HostObjects(s.a, HOSTOBJ_ALL).empty()) << "nothing of the cut machine came back";
+    EXPECT_TRUE(s.a->stash.empty());
+    EXPECT_EQ(s.a->stashbytes, 0u);
+}
+
 } // namespace
