@@ -40,10 +40,10 @@ rec="${recordings[0]}"
 "$build/vexidor-sim" --replay "$rec" --verify --quiet >"$work/verify.log" 2>&1 ||
   { cat "$work/verify.log" >&2; e2efail "the recording does not verify"; }
 
-# Watching it: the bar's text lights the strip at the bottom right.
+# Watching it: the bar's pale blue text and blue line at the bottom right.
 barshows() {
   xwd -root -silent >"$work/shot.xwd" &&
-    [ "$(python3 "$src/tests/e2e/screendiff.py" "$work/shot.xwd" --lit 108,458,630,474)" -gt 300 ]
+    [ "$(python3 "$src/tests/e2e/replaybar_check.py" "$work/shot.xwd")" -gt 300 ]
 }
 "$build/vexidor" --window --replay "$rec" >"$work/log" 2>&1 &
 game=$!
