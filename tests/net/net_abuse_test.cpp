@@ -374,6 +374,9 @@ TEST(NetAbuse, DepartedMachinesLeaveNothingBehind)
 // the players' own still get through and nobody times out.
 TEST(NetAbuse, GarbageDatagramsDoNotBlindTheHost)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "a flood measures throughput: the sanitizer build is too slow to drain it in time";
+#endif
     Arena s;
     ASSERT_TRUE(s.Up());
     for (auto &h : {s.a, s.honest, s.watcher})
@@ -389,7 +392,13 @@ TEST(NetAbuse, GarbageDatagramsDoNotBlindTheHost)
         to.sin_port = htons(uint16_t(s.port));
         bind(fd, (sockaddr *)&from, sizeof from);
         uint8_t junk[16];
+        // 60 a millisecond (60,000/s), well past the 40,000/s that blinded the
+        // host when it stopped reading at the first idle service; paced, so the
+        // test does not measure how fast a loaded machine can send.
+        auto start = std::chrono::steady_clock::now();
         for (long k = 0; !stop && k < 20000000; k++) {
+            if (k % 60 == 0)
+                std::this_thread::sleep_until(start + std::chrono::milliseconds(k / 60));
             for (int i = 0; i < 16; i++)
                 junk[i] = uint8_t(k * 31 + i * 7);
             junk[0] &= 0x0f; // a peer number ENet would look up
