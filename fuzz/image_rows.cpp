@@ -91,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     Check(laid);
+    // Trimmed strips are packed as their frames complete: the whole-picture
+    // road below cuts untrimmed pages, so only untrimmed layouts compare here
+    // (tests/app checks every trimmed frame against its decoded cell).
+    if (TrimmedLayout(l))
+        return 0;
     TPageCutter cutter;
     StartPages(cutter, l2, [&](TPage &p) {
         cut.push_back(p);
