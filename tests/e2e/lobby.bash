@@ -106,3 +106,13 @@ matchshot() {
   done
   return 1
 }
+
+# From the main menu to the host's lobby with a map and one computer on a
+# team of its own (it comes on team 1, the user's; each click moves it on).
+hostwithcomputer() {
+  step 4 10 hostjoin click 320 250 || fail "start did not lead to the host/join screen"
+  step 4 10 lobby click 320 200 || fail "host game did not lead to the lobby"
+  step 3 5 mapchosen choosemap || fail "no map was chosen"
+  step 4 10 "rows 2" click 500 100 || fail "no computer joined"
+  step 4 10 teamsdiffer click 320 200 || fail "the computer's team did not change"
+}

@@ -19,11 +19,7 @@ export VEXIDOR_GAMEPORT="$((20000 + $$ % 20000))"
 launch "$build/vexidor" Escape
 xdotool windowfocus --sync "$win"
 seen 120 menu || fail "the main menu never showed"
-step 4 10 hostjoin click 320 250 || fail "start did not lead to the host/join screen"
-step 4 10 lobby click 320 200 || fail "host game did not lead to the lobby"
-step 3 5 mapchosen choosemap || fail "no map was chosen"
-step 4 10 "rows 2" click 500 100 || fail "no computer joined"
-step 4 10 teamsdiffer click 320 200 || fail "the computer's team did not change"
+hostwithcomputer
 step 4 20 match click 320 90 || fail "start did not lead to the match"
 # the user does something the recording must carry: drags a box, scrolls
 xdotool mousemove --sync 200 150 mousedown 1 mousemove --sync 400 300 mouseup 1
