@@ -25,5 +25,5 @@ status=0
 wait "$game" || status=$?
 game=""
 [ "$status" -ne 0 ] || e2efail "ended with status 0 after losing its display"
-grep -q "lost the connection to the display" "$work/log" || e2efail "said nothing on standard error"
+grep -q "lost the connection to the display" "$work/log" || e2efail "ended with status $status and said nothing on standard error"
 echo "lostdisplay: the game ended with status $status after ${i} tenths of a second"

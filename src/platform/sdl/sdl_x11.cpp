@@ -15,12 +15,16 @@ static std::thread *watcher;
 static std::atomic_flag told = ATOMIC_FLAG_INIT;
 
 // Both the handler and the watcher may see the loss; one message, one exit.
+// The one that comes second waits for the first to end the process: exiting
+// at once would cut the first off before its message is written.
 [[noreturn]] static void lostdisplay()
 {
-    if (!told.test_and_set()) {
-        fprintf(stderr, "vexidor: lost the connection to the display; quitting\n");
-        fflush(stderr);
+    if (told.test_and_set()) {
+        for (;;)
+            pause();
     }
+    fprintf(stderr, "vexidor: lost the connection to the display; quitting\n");
+    fflush(stderr);
     _exit(1);
 }
 
