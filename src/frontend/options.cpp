@@ -98,7 +98,7 @@ void optionlines()
         if (px < 320 - w / 2 || px > 320 + w / 2 || py < top || py >= top + OPTIONBAND)
             continue;
         DrawString(text, x, y); // brighter under the additive blend
-        if (MouseHeld(1)) {
+        if (MousePushed(1)) {
             changeoption(i);
             ClearMouse();
         }

@@ -88,7 +88,9 @@ startwm() {
 }
 
 # $1 screen, $2 the first window's size, $3 a size of another shape to
-# resize to, $4 titled or bare windows
+# resize to, $4 titled or bare windows, $5 the window's size for the settings
+# round trip (the stars line must be read back at 1x or more: shrunk, "20"
+# and "30" differ in a few pixels only)
 scenario() {
   local screen="$1" first="$2" other="$3" name="${1%%x*}" before after again
   e2escratch
@@ -127,41 +129,41 @@ scenario() {
   waitfor 100 sizeis "$other" || e2efail "back from full screen at $(geometry), not $other"
   echo "desktop $screen: Alt+Enter covered the screen, letterboxed 4:3, and came back"
 
-  if [ "${5:-}" != settings ]; then
-    quitgame
-    desktopdone
-    return
+  if [ "$5" != "$other" ]; then
+    xdotool windowsize "$win" ${5/x/ }
+    waitfor 100 sizeis "$5" || e2efail "resizing to $5 did not take ($(geometry))"
+    waitfor 100 menuup || e2efail "no whole menu at $5"
   fi
   movepointer 600 200
   sleep 0.5
   before="$(starsline)"
   starschanged() { [ "$(differ "$before" "$(starsline)")" -gt 10 ]; }
-  # The menu reads the button held during a frame: hold it for a few. A loaded
-  # machine can still miss it, so click again, at most twice, once nothing
-  # changed for 5 s.
+  # The game writes the file at the click: that says the click took. A loaded
+  # machine may not take it within 5 s: click again, at most twice.
   for try in 1 2 3; do
     movepointer 320 370
     xdotool mousedown 1
-    sleep 0.3
+    sleep 0.1
     xdotool mouseup 1
     movepointer 600 200
-    waitfor 50 starschanged && break
+    waitfor 50 grep -q "^stars = 30$" "$XDG_CONFIG_HOME/vexidor/settings" && break
   done
-  sleep 0.5
+  grep -q "^stars = 30$" "$XDG_CONFIG_HOME/vexidor/settings" ||
+    e2efail "a click on the stars line did not make it 30 (settings: $(grep -s '^stars' "$XDG_CONFIG_HOME/vexidor/settings" || echo none))"
+  waitfor 50 starschanged || e2efail "the stars line reads as before the click"
   after="$(starsline)"
-  [ "$(differ "$before" "$after")" -gt 10 ] || e2efail "a click on the stars line changed nothing"
   quitgame
   grep -q "^stars = 30$" "$XDG_CONFIG_HOME/vexidor/settings" || e2efail "stars = 30 not in the settings file"
-  grep -q "^window = $other$" "$XDG_CONFIG_HOME/vexidor/settings" || e2efail "window = $other not in the settings file"
+  grep -q "^window = $5$" "$XDG_CONFIG_HOME/vexidor/settings" || e2efail "window = $5 not in the settings file"
 
-  startgame "$other"
+  startgame "$5"
   movepointer 600 200
   sleep 0.5
   again="$(starsline)"
   [ "$(differ "$again" "$after")" -lt "$(differ "$again" "$before")" ] ||
     e2efail "after a restart the stars line reads as before the change"
   quitgame
-  echo "desktop $screen: stars 30 and the $other window came back after a restart"
+  echo "desktop $screen: stars 30 and the $5 window came back after a restart"
   desktopdone
 }
 
@@ -174,8 +176,5 @@ desktopdone() {
   trap - EXIT
 }
 
-# The settings round trip (a click on the stars line, a restart) runs only with
-# DESKTOP_SETTINGS=1: its click is often not seen by the menu of the scaled
-# window yet, so it is kept out of the suite until that is mended.
-scenario 1920x1080 1280x960 1000x600 titled "${DESKTOP_SETTINGS:+settings}"
-scenario 640x480 640x480 600x300 bare
+scenario 1920x1080 1280x960 1000x600 titled 1000x600
+scenario 640x480 640x480 600x300 bare 640x480

@@ -100,6 +100,20 @@ TEST_F(MenuTest, OptionLinesCycle)
     }
 }
 
+// A click shorter than a frame (pressed and released between two frames, as
+// on a slow machine) still changes the line once.
+TEST_F(MenuTest, AQuickClickBetweenFramesChangesTheLineOnce)
+{
+    nostars = 20;
+    InputPointer(320, 370);
+    InputMouseDown(1);
+    InputMouseUp(1);
+    mainmenuframe();
+    EXPECT_EQ(nostars, 30);
+    mainmenuframe();
+    EXPECT_EQ(nostars, 30);
+}
+
 TEST_F(MenuTest, OptionTextsShowTheValues)
 {
     mainmenuframe();
