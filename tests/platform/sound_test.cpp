@@ -151,6 +151,20 @@ TEST(Mixer, VolumeAndPanScaleEachSide)
     }
 }
 
+// Halves round away from zero on both sides of the wave (what std::lround does).
+TEST(Mixer, HalfSamplesRoundAwayFromZero)
+{
+    for (int value : {3, -3, 1, -1}) {
+        FreshDisplay();
+        ResetSound();
+        PlaySoundEffect(constant(100, value))->SetVolume(0.5f);
+        auto out = mix(4);
+        int want = value / 2 + (value > 0 ? 1 : -1);
+        EXPECT_EQ(out[2], want) << value;
+        EXPECT_EQ(out[3], want) << value;
+    }
+}
+
 TEST(Mixer, ChannelsAddAndSaturate)
 {
     FreshDisplay();
