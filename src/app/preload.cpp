@@ -41,6 +41,8 @@ std::deque<Piece> queue;
 size_t ahead = 0; // bytes of pixels in the queue
 std::vector<int> orders; // pictures in the order the decoders take them
 size_t nextorder = 0;    // the next of them a decoder takes
+size_t firststrip = 0;   // where the strips begin in `orders`
+bool stripsopen = false; // strips may be decoded now
 bool stopping = false;
 bool loadended = false; // start-up has asked for its last picture
 int pageside = IMAGE_PAGE_SIDE;
@@ -64,8 +66,18 @@ bool push(Piece &&p)
 
 int takeorder()
 {
-    std::lock_guard<std::mutex> hold(lock);
+    std::unique_lock<std::mutex> hold(lock);
+    // On two cores, strips decoded during start-up would slow the pictures
+    // it waits for: they begin once it has asked for its last one, or for a strip.
+    changed.wait(hold, [] { return stopping || stripsopen || nextorder < firststrip || nextorder >= orders.size(); });
     return stopping || nextorder >= orders.size() ? 0 : orders[nextorder++];
+}
+
+void openstrips()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    stripsopen = true;
+    changed.notify_all();
 }
 
 // Single pictures first: start-up waits for them, while strips, which only
@@ -73,10 +85,13 @@ int takeorder()
 void makeorders()
 {
     orders.clear();
-    for (int strips = 0; strips < 2; strips++)
+    for (int strips = 0; strips < 2; strips++) {
+        if (strips)
+            firststrip = orders.size();
         for (int i = 1; i <= NOASSETS; i++)
             if (ispicture(catalogue[i]) && (catalogue[i].kind == ASSET_STRIP) == bool(strips))
                 orders.push_back(i);
+    }
 }
 
 void cutall()
@@ -180,6 +195,7 @@ void startpreload(int maxside)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     stopping = false;
     loadended = false;
+    stripsopen = false;
     makeorders();
     nextorder = 0;
     pageside = maxside;
@@ -192,6 +208,8 @@ std::shared_ptr<TImage> takepreloaded(const TAsset &a)
     if (a.order < 1 || a.order > NOASSETS || !ispicture(a) || !decoders[0].joinable())
         return nullptr;
     Built &b = built[a.order];
+    if (!b.done && a.kind == ASSET_STRIP)
+        openstrips();
     while (!b.done)
         takepiece(true);
     std::shared_ptr<TImage> img = b.ok ? b.img : nullptr;
@@ -225,6 +243,7 @@ std::shared_ptr<TImage> deferpreloaded(const TAsset &a)
 void endpreload(bool background)
 {
     loadended = true;
+    openstrips();
     if (!background || deferredleft() == 0)
         finishloading();
 }
