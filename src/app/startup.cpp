@@ -24,6 +24,7 @@
 int loadsteps = 0;
 
 static int started = 0;
+static int lastshown; // when the last loading step shown was up (Milliseconds)
 
 int registerembeddedfiles()
 {
@@ -49,10 +50,20 @@ void opendisplay()
 
 static int channel(double v) { return v < 0 ? 0 : v > 255 ? 255 : (int)v; }
 
+// A screen shows one picture a refresh: a step that comes sooner after the
+// one shown would be covered before it is seen, so it is only counted, and
+// start-up does not wait for its swap. The first and the last always show.
+static bool showstep()
+{
+    return loadsteps <= 1 || loadsteps >= LOADINGSTEPS || Milliseconds() - lastshown >= 1000 / 60;
+}
+
 void loadingstep()
 {
-    Cls();
     loadsteps++;
+    if (!showstep())
+        return;
+    Cls();
     double n = loadsteps;
     // The bar is sized for 191 steps; past that it runs off the right edge
     // and the red part would go negative, so it stops at 0.
@@ -64,6 +75,7 @@ void loadingstep()
         DrawString(text, (float)(320 - StringWidth(text) / 2), 240);
     }
     ShowFrame(0); // start-up is no interactive loop: no waiting for the 60 Hz slot
+    lastshown = Milliseconds();
 }
 
 static void loadasset(const TAsset &a, bool background)
@@ -175,5 +187,6 @@ void resetstartup()
     AutoCentreSprites(false);
     screendepth = 0;
     loadsteps = 0;
+    lastshown = 0;
     started = 0;
 }

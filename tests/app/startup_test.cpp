@@ -66,6 +66,7 @@ TEST_F(StartupTest, LoadingStepDrawsBarAndBlinkingWord)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.step);
         loadsteps = c.step - 1;
+        HeadlessAdvanceClock(20); // a refresh later: the step shows
         loadingstep();
         EXPECT_EQ(loadsteps, c.step);
         const auto &frame = HeadlessLastFrame();
@@ -91,6 +92,31 @@ TEST_F(StartupTest, LoadingStepDrawsBarAndBlinkingWord)
             EXPECT_EQ(word->b, 255);
         }
     }
+}
+
+// Steps that come within a refresh of the one shown are counted but not
+// shown (no one could see them); the first and the last always show.
+TEST_F(StartupTest, LoadingStepsFasterThanTheScreenAreCountedNotShown)
+{
+    ASSERT_GT(registerembeddedfiles(), 0);
+    smallfont = LoadFont("ca.ttf", 12);
+    SetFont(smallfont);
+    struct Case {
+        int advance; // ms before the step
+        bool shown;
+    } cases[] = {{0, true}, {0, false}, {10, false}, {6, true}, {15, false}, {1, true}, {100, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(loadsteps + 1);
+        HeadlessAdvanceClock(c.advance);
+        int frames = HeadlessFramesShown();
+        loadingstep();
+        EXPECT_EQ(HeadlessFramesShown() - frames, c.shown ? 1 : 0);
+    }
+    EXPECT_EQ(loadsteps, 7);
+    loadsteps = LOADINGSTEPS - 1;
+    int frames = HeadlessFramesShown();
+    loadingstep(); // the last, at once
+    EXPECT_EQ(HeadlessFramesShown() - frames, 1);
 }
 
 TEST_F(StartupTest, FullScreenAnswerSetsDepth)
@@ -138,7 +164,8 @@ TEST_F(StartupTest, StartupLoadsEveryCatalogueEntry)
 {
     ASSERT_EQ(startup(), 1);
     EXPECT_EQ(loadsteps, LOADINGSTEPS);
-    EXPECT_EQ(HeadlessFramesShown() >= LOADINGSTEPS, true);
+    // the virtual clock stands still while loading: only the first and last steps show
+    EXPECT_EQ(HeadlessFramesShown(), 2);
     EXPECT_EQ(GetBlend(), BLEND_LIGHT);
     EXPECT_EQ(screendepth, 0);
     int bkgorder = FindAsset("bkg.bmp")->order;
