@@ -20,6 +20,7 @@
 #include "assets/catalogue.h"
 #include "platform/decode.h"
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/embedded.h"
 #include "platform/files.h"
 #include "world/world.h"
@@ -59,7 +60,16 @@ static int FirstFrame()
     loadmusic();
     entermainmenu();
     mainmenuframe();
-    printf("%.3f %ld %.1f\n", Now(), PeakKB(), CpuMs());
+    double first = Now(), cpu = CpuMs();
+    long firstpeak = PeakKB();
+    for (int i = 0; i < 60; i++) // a second of the menu
+        mainmenuframe();
+    long menupeak = PeakKB();
+    // what a match or the editor starts with: every picture in
+    FinishImageLoads();
+    for (int i = 0; i < 10; i++)
+        mainmenuframe();
+    printf("%.3f %ld %.1f %ld %ld\n", first, firstpeak, cpu, menupeak, PeakKB());
     CloseDisplay();
     return 0;
 }
@@ -159,22 +169,27 @@ static void MusicScan()
 static void Windowed(const char *self, const std::string &label)
 {
     std::vector<double> times, cpu;
-    long peak = 0;
+    long peak = 0, menu = 0, loaded = 0;
     for (int i = 0; i < 5; i++) {
         double t0 = Now();
         FILE *p = popen((std::string("exec ") + self + " --first-frame").c_str(), "r");
         double stamp = 0, ms = 0;
-        long kb = 0;
+        long kb = 0, menupeak = 0, loadedpeak = 0;
         if (!p || fscanf(p, "%lf %ld %lf", &stamp, &kb, &ms) != 3) {
             printf("first frame: the game did not start (%s)\n", getenv("DISPLAY") ? "display set" : "no DISPLAY");
             if (p)
                 pclose(p);
             return;
         }
+        // a build that loads everything before its first frame says no more
+        if (fscanf(p, "%ld %ld", &menupeak, &loadedpeak) != 2)
+            menupeak = loadedpeak = kb;
         pclose(p);
         times.push_back(stamp - t0);
         cpu.push_back(ms);
         peak = std::max(peak, kb);
+        menu = std::max(menu, menupeak);
+        loaded = std::max(loaded, loadedpeak);
     }
     // The CPU time (every thread of the process) steadies the comparison on
     // a busy machine, where the wall time mostly measures the neighbours.
@@ -182,6 +197,8 @@ static void Windowed(const char *self, const std::string &label)
            "%.0f ms, peak RSS %ld MB\n",
            label.c_str(), Median(times), *std::min_element(times.begin(), times.end()),
            *std::max_element(times.begin(), times.end()), Median(cpu), peak / 1024);
+    printf("%s: peak RSS after a second of the menu %ld MB; with every picture loaded %ld MB\n", label.c_str(),
+           menu / 1024, loaded / 1024);
 }
 
 int main(int argc, char **argv)

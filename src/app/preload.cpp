@@ -3,12 +3,14 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "assets/embedded_table.h"
 #include "platform/embedded.h"
 #include "platform/image.h"
 
@@ -68,7 +70,7 @@ int takeorder()
 {
     std::unique_lock<std::mutex> hold(lock);
     // On two cores, strips decoded during start-up would slow the pictures
-    // it waits for: they begin once it has asked for its last one, or for a strip.
+    // it waits for; the main menu draws none: they begin when asked for.
     changed.wait(hold, [] { return stopping || stripsopen || nextorder < firststrip || nextorder >= orders.size(); });
     return stopping || nextorder >= orders.size() ? 0 : orders[nextorder++];
 }
@@ -94,6 +96,16 @@ void makeorders()
     }
 }
 
+// A decoded picture no longer needs the executable's copy of its file: its
+// pages go back to the system (tens of megabytes in all). Only the copy the
+// executable carries, never a file registered from elsewhere.
+void releasecarried(const char *name, const EmbeddedFile &f)
+{
+    for (const TEmbeddedBlob *b = EmbeddedTable(); b->name; b++)
+        if (b->data == f.data && strcmp(b->name, name) == 0)
+            ReleaseCarriedBytes(f.data, f.size);
+}
+
 void cutall()
 {
     for (int i = takeorder(); i > 0; i = takeorder()) {
@@ -111,6 +123,7 @@ void cutall()
             return push(std::move(piece));
         };
         end.ok = f.data && CutPicture(f.data, f.size, cellw, cellh, 0, a.frames, a.flags, pageside, end.layout, send);
+        releasecarried(a.name, f);
         if (!push(std::move(end)))
             return;
     }
@@ -176,6 +189,7 @@ void steploading()
 
 void finishloading()
 {
+    openstrips();
     while (deferredleft() > 0)
         takepiece(true);
     if (loadended) // else start-up still takes pictures from the decoders
@@ -236,14 +250,13 @@ std::shared_ptr<TImage> deferpreloaded(const TAsset &a)
     AutoCentre(*b.img);
     b.img->loading = true;
     b.deferred = true;
-    SetImageLoader(steploading, finishloading);
+    SetImageLoader(steploading, finishloading, openstrips);
     return b.img;
 }
 
 void endpreload(bool background)
 {
     loadended = true;
-    openstrips();
     if (!background || deferredleft() == 0)
         finishloading();
 }

@@ -157,15 +157,18 @@ int mainmenuframe()
     DrawSprite(mouse, float(PointerX()), float(PointerY()));
     DrawSprite(bkg, 0, 0);
     if (startbutton->pushed()) {
+        BeginImageLoads(); // a match will draw them
         menustart();
         backtomenu();
     }
     if (KeyPressed('P')) {
+        BeginImageLoads();
         replaylistscreen();
         backtomenu();
     }
     if (editorbutton->pushed()) {
         ClearMouse();
+        BeginImageLoads();
         mapeditor();
         backtomenu();
     }

@@ -46,11 +46,14 @@ std::shared_ptr<TImage> LoadSprite(const std::string &name, int flags = SPRITE_D
 // starting at cell `first`, `count` frames.
 std::shared_ptr<TImage> LoadSpriteStrip(const std::string &name, int cellw, int cellh, int first,
                                         int count, int flags = SPRITE_DEFAULT);
-// Pictures may go on loading in the background after start-up: FinishImageLoads
-// returns once every one is complete (the match calls it before it starts;
-// drawing a picture still loading calls it too), and ShowFrame moves the
-// loading on by a slice between two frames. The loader registers both.
-void SetImageLoader(std::function<void()> step, std::function<void()> finish);
+// Pictures may load after start-up: the main menu draws none of them, so
+// they wait until BeginImageLoads (the menu is left for a screen that may
+// draw them); then ShowFrame moves the loading on by a slice between two
+// frames. FinishImageLoads returns once every one is complete (the match
+// calls it before it starts; drawing a picture still loading calls it too).
+// The loader registers all three.
+void SetImageLoader(std::function<void()> step, std::function<void()> finish, std::function<void()> begin = nullptr);
+void BeginImageLoads();
 void FinishImageLoads();
 void AutoCentreSprites(bool on);
 void SetSpriteHandle(const std::shared_ptr<TImage> &img, float x, float y);

@@ -147,12 +147,19 @@ static void drawtrimmedrest(const TImage &img, const TImageFrame &f, float x, fl
         }
 }
 
-static std::function<void()> loadstep, loadfinish;
+static std::function<void()> loadstep, loadfinish, loadbegin;
 
-void SetImageLoader(std::function<void()> step, std::function<void()> finish)
+void SetImageLoader(std::function<void()> step, std::function<void()> finish, std::function<void()> begin)
 {
     loadstep = std::move(step);
     loadfinish = std::move(finish);
+    loadbegin = std::move(begin);
+}
+
+void BeginImageLoads()
+{
+    if (auto begin = loadbegin)
+        begin();
 }
 
 void StepImageLoads()

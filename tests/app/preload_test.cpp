@@ -1,6 +1,7 @@
 // Start-up with the strips left to load in the background: every handle is
-// there at once, single pictures complete, strips complete between frames
-// or as soon as something needs them, exactly as a synchronous load.
+// there at once, single pictures complete, strips wait until the menu is
+// left, then complete between frames or as soon as something needs them,
+// exactly as a synchronous load.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,6 +58,14 @@ TEST_F(PreloadTest, StripsFinishInTheBackgroundAsASynchronousLoadWould)
             EXPECT_FALSE((*a.image)->loading); // the menu draws them at once
         }
     }
+    for (int i = 0; i < 20; i++) { // the main menu: no strip moves on
+        ShowFrame(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int i = 1; i <= NOASSETS; i++)
+        if (catalogue[i].kind == ASSET_STRIP && AssetEmbedded(catalogue[i]) && *catalogue[i].image)
+            EXPECT_TRUE((*catalogue[i].image)->loading) << catalogue[i].name;
+    BeginImageLoads(); // the menu is left for a match or the editor
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (stilloading() && std::chrono::steady_clock::now() < until) {
         ShowFrame(0); // the menu's frames move the loading on

@@ -36,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        SetImageLoader(nullptr, nullptr);
         resetmenu();
         reseteditor();
         resetoptions();
@@ -188,6 +189,25 @@ TEST_F(MenuTest, EditorButtonEntersTheEditorAndRComesBack)
     EXPECT_EQ(menustate.cleargrey, 255);
     EXPECT_EQ(startruns, 0);
     EXPECT_EQ(mainmenuframe(), 1);
+}
+
+// The pictures only a match or the editor draws begin loading when the menu
+// is left for them, not while it runs.
+TEST_F(MenuTest, LeavingTheMenuBeginsThePictureLoads)
+{
+    int begun = 0;
+    SetImageLoader(nullptr, nullptr, [&] { begun++; });
+    for (int i = 0; i < 40; i++)
+        mainmenuframe();
+    EXPECT_EQ(begun, 0);
+    Click(320, 250);
+    EXPECT_EQ(startruns, 1);
+    EXPECT_EQ(begun, 1);
+    InputKeyDown('R');
+    Click(320, 300);
+    InputKeyUp('R');
+    EXPECT_EQ(begun, 2);
+    SetImageLoader(nullptr, nullptr);
 }
 
 TEST_F(MenuTest, EscapeEnds)
