@@ -8,6 +8,7 @@
 #include "maps/maps.h"
 #include "net/lobby.h"
 #include "platform/display.h"
+#include "platform/draw.h"
 #include "platform/embedded.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -21,6 +22,9 @@ void simstartup()
     UseBackend(BackendKind::Headless);
     HeadlessSetAnswer(0); // windowed: the question is asked and answered "no"
     startup();
+    // There is no menu to wait in: the strips load while the lobby runs, or
+    // the match's first frame would hold the network up while they decode.
+    BeginImageLoads();
     HeadlessRecordDraws(false); // nobody reads the frames
 }
 
