@@ -83,7 +83,7 @@ void openstrips()
 }
 
 // Single pictures first: start-up waits for them, while strips, which only
-// a match draws, may finish during the menu.
+// a match, a replay or the editor draws, wait until one of those is near.
 void makeorders()
 {
     orders.clear();

@@ -16,7 +16,7 @@ void askdisplaymode();
 void loadgame(); // everything after the full-screen question
 void opendisplay();
 // Fonts, sounds, images and strips, a loading step after each; with
-// `background` the strips finish while the menu runs (FinishImageLoads).
+// `background` the strips load once the menu is left (BeginImageLoads).
 void loadassets(bool background = false);
 void setfixedhandles();
 void fillblockkinds();
