@@ -47,10 +47,13 @@ static bool mixchannel(TChannel &c, int32_t *acc, int frames, int rate)
                 break;
             size_t f = size_t(pos);
             float frac = float(pos - double(f));
-            for (int ch = 0; ch < 2; ch++) {
+            auto at = [&](int ch) {
                 float a = sourcesample(*s, f, ch, n), b = sourcesample(*s, f + 1, ch, n);
-                acc[i * 2 + ch] += roundsample((a + (b - a) * frac) * (ch ? right : left));
-            }
+                return a + (b - a) * frac;
+            };
+            float l = at(0), r = s->channels == 2 ? at(1) : l; // mono: one read for both sides
+            acc[i * 2] += roundsample(l * left);
+            acc[i * 2 + 1] += roundsample(r * right);
             pos += step;
             if (s->loop && pos >= double(n))
                 pos = std::fmod(pos, double(n));

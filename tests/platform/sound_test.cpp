@@ -151,6 +151,22 @@ TEST(Mixer, VolumeAndPanScaleEachSide)
     }
 }
 
+// A stereo sound keeps its two sides apart, each scaled by its side's volume.
+TEST(Mixer, StereoSidesStayApart)
+{
+    FreshDisplay();
+    ResetSound();
+    auto s = constant(100, 0, false, 2);
+    for (size_t i = 0; i < s->samples.size(); i += 2) {
+        s->samples[i] = 1000;
+        s->samples[i + 1] = -3000;
+    }
+    PlaySoundEffect(s)->SetPan(0.5f); // the left side at half
+    auto out = mix(4);
+    EXPECT_EQ(out[2], 500);
+    EXPECT_EQ(out[3], -3000);
+}
+
 // Halves round away from zero on both sides of the wave (what std::lround does).
 TEST(Mixer, HalfSamplesRoundAwayFromZero)
 {
