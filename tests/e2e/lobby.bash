@@ -107,6 +107,19 @@ matchshot() {
   return 1
 }
 
+# The game in a private 640 x 480 server, asking no server list and on a
+# game port away from a game a user runs here, past the full-screen
+# question ("no") to its main menu.
+startatmenu() {
+  e2esetup 640x480x24
+  needboxfont
+  export VEXIDOR_SERVERLIST=127.0.0.1:9
+  export VEXIDOR_GAMEPORT="$((20000 + $$ % 20000))"
+  launch "$build/vexidor" Escape
+  xdotool windowfocus --sync "$win"
+  seen 120 menu || fail "the main menu never showed"
+}
+
 # From the main menu to the host's lobby with a map and one computer on a
 # team of its own (it comes on team 1, the user's; each click moves it on).
 hostwithcomputer() {

@@ -17,16 +17,7 @@ src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
 source "$src/tests/e2e/lobby.bash"
 e2ename=multiplayer
-e2esetup 640x480x24
-needboxfont
-# no server list is asked for; the game port away from a game a user runs here
-export VEXIDOR_SERVERLIST=127.0.0.1:9
-export VEXIDOR_GAMEPORT="$((20000 + $$ % 20000))"
-
-launch "$build/vexidor" Escape
-xdotool windowfocus --sync "$win"
-seen 120 menu || fail "the main menu never showed"
-
+startatmenu
 hostwithcomputer
 colour="$(usercolour)" || fail "the user's colour is never distinct"
 

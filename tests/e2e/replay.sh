@@ -11,14 +11,7 @@ src="$(cd "${2:-$(dirname "$0")/../..}" && pwd)"
 source "$src/tests/e2e/xvfb.bash"
 source "$src/tests/e2e/lobby.bash"
 e2ename=replay
-e2esetup 640x480x24
-needboxfont
-export VEXIDOR_SERVERLIST=127.0.0.1:9
-export VEXIDOR_GAMEPORT="$((20000 + $$ % 20000))"
-
-launch "$build/vexidor" Escape
-xdotool windowfocus --sync "$win"
-seen 120 menu || fail "the main menu never showed"
+startatmenu
 hostwithcomputer
 step 4 20 match click 320 90 || fail "start did not lead to the match"
 # the user does something the recording must carry: drags a box, scrolls
@@ -46,16 +39,7 @@ game=$!
 win="$(waitwindow 640x480)" || e2efail "no window for the replay"
 waitfor 200 barshows || fail "no replay bar over the match"
 keepshot replay
-status=""
-for i in $(seq 0 199); do
-  kill -0 "$game" 2>/dev/null || break
-  [ $((i % 10)) -eq 0 ] && { xdotool windowfocus "$win" key F7 2>/dev/null || true; }
-  sleep 0.1
-done
-kill -0 "$game" 2>/dev/null && e2efail "the replay still runs 20 s after F7"
-wait "$game" && status=0 || status=$?
-game=""
-[ "$status" -eq 0 ] || e2efail "the replay exited with status $status"
+leave F7
 
 # A damaged file is refused with a line, before any window.
 head -c 100 "$rec" >"$work/cut.vxrep"

@@ -149,16 +149,16 @@ launch() {
 }
 noquestion() { ! findwindow 240x >/dev/null; }
 
-# Presses Escape in $win each second until the program ends; at most 20 s.
-# It must end with status 0.
+# Presses the key $1 (Escape) in $win each second until the program ends;
+# at most 20 s. It must end with status 0.
 leave() {
-  local i status
+  local i status key="${1:-Escape}"
   for i in $(seq 0 199); do
     kill -0 "$game" 2>/dev/null || break
-    [ $((i % 10)) -eq 0 ] && { xdotool windowfocus "$win" key Escape 2>/dev/null || true; }
+    [ $((i % 10)) -eq 0 ] && { xdotool windowfocus "$win" key "$key" 2>/dev/null || true; }
     sleep 0.1
   done
-  kill -0 "$game" 2>/dev/null && e2efail "still running 20 s after Escape"
+  kill -0 "$game" 2>/dev/null && e2efail "still running 20 s after $key"
   wait "$game" && status=0 || status=$?
   game=""
   [ "$status" -eq 0 ] || e2efail "exited with status $status"

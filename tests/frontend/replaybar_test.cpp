@@ -12,7 +12,7 @@
 #include "platform/random.h"
 #include "platform/replay.h"
 #include "players/player.h"
-#include "players/shippedmap.h"
+#include "players/hostlobby.h"
 #include "world/match.h"
 #include "world/replaymatch.h"
 
@@ -27,13 +27,7 @@ protected:
         WorldTest::SetUp();
         SeedRandom(2);
         myname = "user";
-        ishost = 1;
-        enterlobby();
-        ASSERT_EQ(loadmapbytes("tiny", shippedmap("tiny.vxmap")), 1);
-        TPlayerRef cpu = lobbynewcomputer();
-        ASSERT_NE(cpu, nullptr);
-        SetInt(cpu->obj, LS_TEAM, 2);
-        lobbyhoststart();
+        ASSERT_NE(hostagainstcomputer("tiny"), nullptr);
         replayrecordpath = "m.vxrep";
         startmatch();
         for (int f = 0; f < 2400; f++)

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "difseed.h"
-#include "shippedmap.h"
+#include "hostlobby.h"
 
 #include "maps/maps.h"
 #include "maps/maps_fixture.h"
@@ -54,14 +54,8 @@ protected:
         SeedRandom(c.seed);
         myname = "newcomer";
         myr = myg = myb = 200;
-        ishost = 1;
-        enterlobby();
-        ASSERT_EQ(loadmapbytes(c.map, shippedmap(std::string(c.map) + ".vxmap")), 1);
-        cpu = lobbynewcomputer();
+        cpu = hostagainstcomputer(c.map, c.dif);
         ASSERT_NE(cpu, nullptr);
-        SetInt(cpu->obj, LS_DIF, c.dif);
-        SetInt(cpu->obj, LS_TEAM, 2);
-        lobbyhoststart();
         startmatch();
     }
     void TearDown() override

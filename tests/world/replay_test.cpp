@@ -18,7 +18,7 @@
 #include "platform/random.h"
 #include "platform/replay.h"
 #include "players/player.h"
-#include "players/shippedmap.h"
+#include "players/hostlobby.h"
 #include "world/match.h"
 #include "world/replaymatch.h"
 
@@ -71,14 +71,7 @@ protected:
         SeedRandom(seed);
         myname = "user";
         myr = 200, myg = 100, myb = 50;
-        ishost = 1;
-        enterlobby();
-        ASSERT_EQ(loadmapbytes("duel", shippedmap("duel.vxmap")), 1);
-        TPlayerRef cpu = lobbynewcomputer();
-        ASSERT_NE(cpu, nullptr);
-        SetInt(cpu->obj, LS_DIF, 3);
-        SetInt(cpu->obj, LS_TEAM, 2);
-        lobbyhoststart();
+        ASSERT_NE(hostagainstcomputer("duel", 3), nullptr);
     }
     void click(int x, int y, int button)
     {
