@@ -28,6 +28,8 @@ protected:
     {
         ASSERT_EQ(opened, 1) << "no OpenGL window (is DISPLAY an X server?)";
         SdlSetBatching(true);
+        // a frame of its own: draw calls an earlier test left unshown do not count
+        CurrentBackend().Present(0);
     }
     static int opened;
 };
