@@ -67,7 +67,7 @@ TEST_F(SimTest, RecordedMatchVerifiesAndATamperedOneNamesItsFrame)
 // recording plays back with every checksum matching.
 TEST_F(SimTest, BothSidesOfALoopbackMatchVerify)
 {
-    std::string port = std::to_string(freeport() + 7);
+    std::string port = std::to_string(freeport());
     std::vector<std::string> common{"--map", "duel", "--players", "hard", "--frames", "900", "--speed", "4", "--quiet"};
     auto hostargs = common, joinargs = common;
     hostargs.insert(hostargs.end(), {"--host", port, "--record", "host.vxrep"});

@@ -49,7 +49,7 @@ TEST_F(SimTest, BadArgumentsExit2WithOneLineAndWriteNothing)
         {{"--bogus", "1"}, "unknown option"},
         {{"--join", "127.0.0.1"}, "bad address"},
         {{"--host", std::to_string(busy), "--players", "hard"}, "cannot listen"},
-        {{"--join", "127.0.0.1:" + std::to_string(busy + 1), "--players", "hard"}, "no answer"},
+        {{"--join", "127.0.0.1:" + std::to_string(freeport()), "--players", "hard"}, "no answer"},
     };
     for (auto &c : cases) {
         SimRun r = sim(c.args);
@@ -103,7 +103,7 @@ TEST_F(SimTest, TwoProcessesSeeEachOtherAndSurviveAKill)
 {
     for (int killhost = 0; killhost <= 1; killhost++) {
         SCOPED_TRACE(killhost ? "host killed" : "joiner killed");
-        std::string port = std::to_string(freeport() + 2 + killhost);
+        std::string port = std::to_string(freeport());
         std::vector<std::string> common{"--map", "tiny", "--players", "hard", "--frames", "3000", "--speed", "5"};
         auto hostargs = common, joinargs = common;
         hostargs.insert(hostargs.end(), {"--host", port});
